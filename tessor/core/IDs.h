@@ -1,0 +1,104 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+// The machine document's vocabulary: every element and attribute name the system reads.
+namespace IDs
+{
+    inline const juce::Identifier Machine { "machine" };
+    inline const juce::Identifier Controller { "controller" };
+    inline const juce::Identifier Design { "design" };
+    inline const juce::Identifier Panel { "panel" };
+    inline const juce::Identifier AnalogKnob { "analog-knob" };
+    inline const juce::Identifier Container { "container" };
+    inline const juce::Identifier MomentaryButton { "momentary-button" };
+    inline const juce::Identifier PopupButton { "popup-button" };
+    inline const juce::Identifier RadioButton { "radio-button" };
+    inline const juce::Identifier SequenceFader { "sequence-fader" };
+    inline const juce::Identifier SequenceMeter { "sequence-meter" };
+    inline const juce::Identifier StaticDecoration { "static-decoration" };
+    inline const juce::Identifier StepButton { "step-button" };
+    inline const juce::Identifier ToggleButton { "toggle-button" };
+    inline const juce::Identifier UpDownButton { "up-down-button" };
+    inline const juce::Identifier ValueDisplay { "value-display" };
+    inline const juce::Identifier ZeroSnapKnob { "zero-snap-knob" };
+    inline const juce::Identifier AudioInputSocket { "audio-input-socket" };
+    inline const juce::Identifier AudioOutputSocket { "audio-output-socket" };
+    inline const juce::Identifier CustomDisplay { "custom-display" };
+    inline const juce::Identifier CVInputSocket { "cv-input-socket" };
+    inline const juce::Identifier CVOutputSocket { "cv-output-socket" };
+    inline const juce::Identifier CVTrimKnob { "cv-trim-knob" };
+    inline const juce::Identifier DeviceName { "device-name" };
+    inline const juce::Identifier PatchBrowseGroup { "patch-browse-group" };
+    inline const juce::Identifier PatchName { "patch-name" };
+    inline const juce::Identifier PitchWheel { "pitch-wheel" };
+    inline const juce::Identifier Placeholder { "placeholder" };
+    inline const juce::Identifier SampleBrowseGroup { "sample-browse-group" };
+    inline const juce::Identifier SampleDropZone { "sample-drop-zone" };
+    inline const juce::Identifier CableOrigin { "cable-origin" };
+    inline const juce::Identifier Label { "label" };
+    inline const juce::Identifier TextButton { "text-button" };
+    inline const juce::Identifier Motherboard { "motherboard" };
+    inline const juce::Identifier CustomProperties { "custom-properties" };
+    inline const juce::Identifier DocumentOwner { "document-owner" };
+    inline const juce::Identifier RtOwner { "rt-owner" };
+    inline const juce::Identifier Buses { "buses" };
+    inline const juce::Identifier Input { "input" };
+    inline const juce::Identifier Output { "output" };
+    inline const juce::Identifier Channels { "channels" };
+    inline const juce::Identifier ProductID { "product-id" };
+    inline const juce::Identifier Manufacturer { "manufacturer" };
+    inline const juce::Identifier Name { "name" };
+    inline const juce::Identifier Version { "version" };
+    inline const juce::Identifier LongName { "long-name" };
+    inline const juce::Identifier MediumName { "medium-name" };
+    inline const juce::Identifier ShortName { "short-name" };
+    inline const juce::Identifier DeviceHeightRu { "device-height-ru" };
+    inline const juce::Identifier X { "x" };
+    inline const juce::Identifier Y { "y" };
+    inline const juce::Identifier Width { "width" };
+    inline const juce::Identifier Height { "height" };
+    inline const juce::Identifier Src { "src" };
+    inline const juce::Identifier Frames { "frames" };
+    inline const juce::Identifier TextStyle { "text-style" };
+    inline const juce::Identifier TextColor { "text-color" };
+    inline const juce::Identifier TextFont { "text-font" };
+    inline const juce::Identifier TextSize { "text-size" };
+    inline const juce::Identifier Orientation { "orientation" };
+    inline const juce::Identifier Inset1 { "inset1" };
+    inline const juce::Identifier Inset2 { "inset2" };
+    inline const juce::Identifier HandleSize { "handle-size" };
+    inline const juce::Identifier ReadOnly { "read-only" };
+    inline const juce::Identifier HorizontalJustification { "horizontal-justification" };
+    inline const juce::Identifier RadioGroup { "radio-group" };
+    inline const juce::Identifier Background { "background" };
+    inline const juce::Identifier Density { "density" };
+    inline const juce::Identifier Number { "number" };
+    inline const juce::Identifier Boolean { "boolean" };
+    inline const juce::Identifier Selector { "selector" };
+    inline const juce::Identifier Percent { "percent" };
+    inline const juce::Identifier Linear { "linear" };
+    inline const juce::Identifier Nonlinear { "nonlinear" };
+    inline const juce::Identifier Type { "type" };
+    inline const juce::Identifier Steps { "steps" };
+    inline const juce::Identifier Default { "default" };
+    inline const juce::Identifier UiName { "ui-name" };
+    inline const juce::Identifier UiType { "ui-type" };
+    inline const juce::Identifier UiText { "ui-text" };
+    inline const juce::Identifier Value { "value" };
+    inline const juce::Identifier Socket { "socket" };
+    inline const juce::Identifier Min { "min" };
+    inline const juce::Identifier Max { "max" };
+    inline const juce::Identifier DataToGui { "data-to-gui" };
+    inline const juce::Identifier GuiToData { "gui-to-data" };
+    inline const juce::Identifier Selected { "selected" };
+    inline const juce::Identifier Locked { "locked" };
+    inline const juce::Identifier Hidden { "hidden" };
+    inline const juce::Identifier Clipboard { "clipboard" };
+    inline const juce::Identifier Root { "root" };
+    inline const juce::Identifier Uuid { "uuid" };
+    inline const juce::Identifier LastModification { "last-modification" };
+    inline const juce::Identifier Lua { "lua" };
+    inline const juce::Identifier Text { "text" };
+} // namespace IDs

@@ -1,0 +1,115 @@
+#include "Motherboard.h"
+#include "IDs.h"
+#include "ParameterFactory.h"
+#include "ParameterText.h"
+#include "StateBlob.h"
+
+Motherboard::BusesProperties Motherboard::loadAndDeclareBuses(Machine& self, AssetsManager* assetsManager,
+                                                              const juce::String& name)
+{
+    self.loadMachineDocument(assetsManager, name);
+
+    BusesProperties buses;
+    const auto section = self.machine.getChildWithName(IDs::Motherboard).getChildWithName(IDs::Buses);
+    for (const auto& bus : section)
+    {
+        const auto channels = bus[IDs::Channels].toString();
+        juce::AudioChannelSet set;
+        if (channels == "mono")
+            set = juce::AudioChannelSet::mono();
+        else if (channels == "stereo")
+            set = juce::AudioChannelSet::stereo();
+        else
+            continue;
+
+        const auto busName = bus[IDs::UiName].toString();
+        if (bus.hasType(IDs::Input))
+            buses = buses.withInput(busName, set, true);
+        else if (bus.hasType(IDs::Output))
+            buses = buses.withOutput(busName, set, true);
+    }
+    return buses;
+}
+
+Motherboard::Motherboard(AssetsManager* assetsManagerToUse, juce::String machineAssetName)
+    : juce::AudioProcessor(loadAndDeclareBuses(*this, assetsManagerToUse, machineAssetName)),
+      Lua(),
+      parameters(*this, nullptr, juce::Identifier(machine[IDs::ProductID].toString()), getParameterLayout()),
+      assets(assetsManagerToUse),
+      manufacturer(machine[IDs::Manufacturer].toString()),
+      version(machine[IDs::Version].toString()),
+      productName(machine[IDs::LongName].toString()),
+      productId(machine[IDs::ProductID].toString())
+{
+    for (const auto& child : customPropertiesSection(IDs::RtOwner))
+        realtimeProperties.try_emplace(child[IDs::Name].toString(), 0.0f);
+}
+
+Motherboard::~Motherboard() = default;
+
+const juce::String Motherboard::getName() const
+{
+    return machine[IDs::LongName].toString();
+}
+
+juce::StringArray Motherboard::getAlternateDisplayNames() const
+{
+    return { machine[IDs::MediumName].toString(), machine[IDs::ShortName].toString() };
+}
+
+juce::AudioProcessorEditor* Motherboard::createEditor()
+{
+    // The scripted editor is not built yet; hosts get JUCE's generic parameter editor.
+    return new juce::GenericAudioProcessorEditor(*this);
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout Motherboard::getParameterLayout()
+{
+    return ParameterFactory(*this).buildLayout(customPropertiesSection(IDs::DocumentOwner));
+}
+
+juce::String Motherboard::stateRootName() const
+{
+    return juce::XmlElement::isValidXmlName(productId) ? productId : juce::String("machine");
+}
+
+void Motherboard::getStateInformation(juce::MemoryBlock& destData)
+{
+    // copyState flushes the parameter values into the tree and copies it under the store's lock.
+    StateBlob::write(StateBlob::toXml(parameters.copyState(), stateRootName()), destData);
+}
+
+void Motherboard::setStateInformation(const void* data, int sizeInBytes)
+{
+    auto xml = StateBlob::read(data, sizeInBytes);
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(stateRootName()))
+        return;
+
+    StateBlob::dropNonFiniteValues(*xml);
+    parameters.replaceState(juce::ValueTree::fromXml(*xml)); // takes the store's lock
+}
+
+namespace
+{
+ParameterText::NonlinearMap scriptMapOf(Motherboard* owner)
+{
+    return [owner](const juce::ValueTree& node, float value) {
+        if (owner == nullptr)
+            return 0.0f;
+        const juce::ScopedLock lock(owner->scriptLock);
+        owner->runLuaCode("data_to_gui = " + node.getChildWithName(IDs::UiType)[IDs::DataToGui].toString());
+        return owner->luaState.call<float>("data_to_gui", value);
+    };
+}
+} // namespace
+
+juce::String Motherboard::valueToString(Motherboard* owner, juce::ValueTree node, float value, int)
+{
+    return ParameterText::toString(node, value, scriptMapOf(owner));
+}
+
+float Motherboard::stringToValue(Motherboard* owner, juce::ValueTree node, const juce::String& text, float current,
+                                 float maximum, bool isInteger)
+{
+    return ParameterText::fromString(node, text, current, maximum, isInteger, scriptMapOf(owner));
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include "Lua.h"
+#include "Machine.h"
+#include "RealtimePropertySet.h"
+
+// Processor base: turns the machine document into buses, host parameters, real-time
+// values, a state blob and an editor.
+class Motherboard : public Machine, public juce::AudioProcessor, public Lua
+{
+public:
+    Motherboard(AssetsManager* assets, juce::String machineAssetName);
+    ~Motherboard() override;
+
+    const juce::String getName() const override;
+    juce::StringArray getAlternateDisplayNames() const override;
+    void prepareToPlay(double, int) override {}
+    void releaseResources() override {}
+    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    const juce::String getProgramName(int) override { return {}; }
+    void changeProgramName(int, const juce::String&) override {}
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported(const BusesLayout&) const override { return true; }
+
+    juce::AudioProcessorValueTreeState::ParameterLayout getParameterLayout();
+
+    // Display text of a float, integer or plain boolean parameter's value.
+    static juce::String valueToString(Motherboard* owner, juce::ValueTree node, float value, int maximumLength);
+    // The inverse for typed values, in the parameter's own terms (0..maximum); `current` is
+    // returned for text that is not a number.
+    static float stringToValue(Motherboard* owner, juce::ValueTree node, const juce::String& text, float current,
+                               float maximum, bool isInteger);
+
+    // The state blob's root element name: the product-id, or "machine" when that is no XML name.
+    juce::String stateRootName() const;
+
+    // Script runs in this processor's own state come from any thread that asks for a text;
+    // this keeps them from overlapping. The audio thread never takes it.
+    juce::CriticalSection scriptLock;
+
+    juce::AudioProcessorValueTreeState parameters;
+    RealtimePropertySet realtimeProperties;
+    AssetsManager* assets = nullptr;
+    bool isAudioPluginClient = true;
+    juce::String manufacturer;
+    juce::String version;
+    juce::String productName;
+    juce::String productId;
+
+private:
+    // Loads the document before the AudioProcessor base reads the buses from it.
+    static BusesProperties loadAndDeclareBuses(Machine& self, AssetsManager* assets, const juce::String& name);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Motherboard)
+};

@@ -1,0 +1,100 @@
+#include "StateBlob.h"
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace StateBlob
+{
+namespace
+{
+constexpr juce::uint32 magic = 0x21324356; // "VC2!"
+constexpr int headerSize = 8;
+constexpr int deepestNesting = 256;
+
+// An upper bound on the element nesting of the text; the parser recurses per level, so
+// absurdly deep text from a corrupted blob is refused before it is parsed.
+int nestingBound(const std::string& text)
+{
+    int depth = 0, deepest = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+    {
+        if (text[i] == '<' && text[i + 1] != '/' && text[i + 1] != '?' && text[i + 1] != '!')
+            deepest = std::max(deepest, ++depth);
+        else if ((text[i] == '<' && text[i + 1] == '/') || (text[i] == '/' && text[i + 1] == '>'))
+            depth = std::max(0, depth - 1);
+    }
+    return deepest;
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> toXml(const juce::ValueTree& state, const juce::String& rootName)
+{
+    auto xml = std::make_unique<juce::XmlElement>(rootName);
+    for (int i = 0; i < state.getNumProperties(); ++i)
+    {
+        const auto name = state.getPropertyName(i);
+        xml->setAttribute(name, state[name].toString());
+    }
+    for (const auto& child : state)
+        if (auto childXml = child.createXml())
+            xml->addChildElement(childXml.release());
+    return xml;
+}
+
+void write(const std::unique_ptr<juce::XmlElement>& xml, juce::MemoryBlock& destination)
+{
+    juce::MemoryOutputStream out(destination, false);
+    out.writeInt((int) magic);
+    out.writeInt(0);
+    xml->writeTo(out, juce::XmlElement::TextFormat().singleLine());
+    out.writeByte(0);
+    out.flush();
+    destination.setSize(out.getDataSize());
+
+    const auto length = (juce::uint32) (destination.getSize() - 9);
+    auto* bytes = static_cast<juce::uint8*>(destination.getData());
+    for (int i = 0; i < 4; ++i)
+        bytes[4 + i] = (juce::uint8) (length >> (8 * i));
+}
+
+std::unique_ptr<juce::XmlElement> read(const void* data, int size)
+{
+    if (data == nullptr || size < 9)
+        return nullptr;
+
+    const auto* bytes = static_cast<const juce::uint8*>(data);
+    if (juce::ByteOrder::littleEndianInt(bytes) != magic)
+        return nullptr;
+
+    const auto length = (juce::int32) juce::ByteOrder::littleEndianInt(bytes + 4);
+    if (length <= 0)
+        return nullptr;
+
+    const auto available = (size_t) size - headerSize;
+    auto textSize = std::min((size_t) length, available);
+    const auto* text = reinterpret_cast<const char*>(bytes + headerSize);
+    // The text ends at its first zero byte, if any, within its bounds.
+    if (const void* zero = std::memchr(text, 0, textSize))
+        textSize = (size_t) (static_cast<const char*>(zero) - text);
+    if (textSize == 0)
+        return nullptr;
+
+    // A zero-terminated copy, so that decoding a malformed multi-byte sequence at the end
+    // cannot run past the host's buffer.
+    const std::string copy(text, textSize);
+    if (nestingBound(copy) > deepestNesting)
+        return nullptr;
+    return juce::XmlDocument::parse(juce::String::fromUTF8(copy.c_str(), (int) copy.size()));
+}
+
+void dropNonFiniteValues(juce::XmlElement& root)
+{
+    for (auto* child = root.getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+        if (child->hasAttribute("value") && !std::isfinite(child->getStringAttribute("value").getDoubleValue()))
+            root.removeChildElement(child, true);
+        child = next;
+    }
+}
+} // namespace StateBlob
