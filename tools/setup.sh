@@ -5,7 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev xvfb xauth
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev xvfb xauth ccache
           juce-modules-source juce-modules-source-data dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
@@ -13,7 +13,7 @@ for p in "${packages[@]}"; do
 done
 if [ "${#missing[@]}" -gt 0 ]; then
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" > /dev/null
 fi
 
 src="$here/third_party"
@@ -33,10 +33,10 @@ Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
   opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir/parts"
         -o "Dir::State::Lists=$apt_dir/lists")
-  apt-get "${opts[@]}" update -qq
-  ( cd "$apt_dir" && apt-get "${opts[@]}" source --download-only lua5.3 ) 
+  apt-get "${opts[@]}" update -qq > /dev/null
+  ( cd "$apt_dir" && apt-get "${opts[@]}" source --download-only lua5.3 > /dev/null 2>&1 )
   # The packaging tarball of libresample is not served; the original tarball is all the build needs.
-  ( cd "$apt_dir" && apt-get "${opts[@]}" source --download-only libresample || true )
+  ( cd "$apt_dir" && apt-get "${opts[@]}" source --download-only libresample > /dev/null 2>&1 || true )
   rm -rf "$src/lua" "$src/libresample"
   mkdir -p "$src/lua" "$src/libresample"
   tar -xzf "$(ls "$apt_dir"/lua5.3_*.orig.tar.gz | head -n 1)" -C "$src/lua" --strip-components=1
