@@ -1,7 +1,150 @@
 #include "LuaState.h"
-#include <lua.h>
+
 #include <lauxlib.h>
 #include <lualib.h>
 
-LuaState::LuaState() : state(luaL_newstate()) {}
-LuaState::~LuaState() { lua_close(state); }
+#include <cstdio>
+#include <new>
+
+namespace
+{
+// Reached only by an error outside every protected call; without a throw Lua would abort.
+int panic(lua_State* L)
+{
+    std::string message = "An unexpected error occurred and panic has been invoked";
+    if (lua_type(L, -1) == LUA_TSTRING)
+        message = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    throw LuaError(message);
+}
+
+// The body of LuaState::runProtected as a C function: the body's address arrives as a light
+// userdata. A C++ exception must become a Lua error here, or lua_pcall swallows it without
+// a message.
+int runBody(lua_State* L)
+{
+    const auto* body = static_cast<const LuaState::ProtectedBody*>(lua_touserdata(L, 1));
+    lua_settop(L, 0);
+
+    std::string failure;
+    try
+    {
+        body->invoke(body->body, L);
+        return 0;
+    }
+    catch (const std::exception& e)
+    {
+        failure = e.what();
+    }
+    lua_pushlstring(L, failure.data(), failure.size());
+    return lua_error(L);
+}
+
+void openLibrary(lua_State* L, const char* name, lua_CFunction open)
+{
+    luaL_requiref(L, name, open, 1);
+    lua_pop(L, 1);
+}
+} // namespace
+
+LuaState::LuaState()
+{
+    state = luaL_newstate(); // the reference allocator: realloc, and free for size 0
+    if (state == nullptr)
+        throw std::bad_alloc();
+    lua_atpanic(state, panic);
+
+    const bool opened = runProtected([](lua_State* L) {
+        openLibrary(L, "_G", luaopen_base);
+        openLibrary(L, LUA_IOLIBNAME, luaopen_io);
+        openLibrary(L, LUA_MATHLIBNAME, luaopen_math);
+        openLibrary(L, LUA_LOADLIBNAME, luaopen_package);
+        openLibrary(L, LUA_TABLIBNAME, luaopen_table);
+        openLibrary(L, LUA_STRLIBNAME, luaopen_string);
+    });
+    if (!opened)
+    {
+        lua_close(state);
+        throw LuaError("could not open the standard libraries");
+    }
+}
+
+LuaState::~LuaState()
+{
+    lua_close(state);
+}
+
+bool LuaState::runProtectedBody(ProtectedBody body)
+{
+    lua_State* L = state;
+    const int top = lua_gettop(L);
+    if (!lua_checkstack(L, 3))
+    {
+        reportError("stack overflow");
+        return false;
+    }
+
+    lua_pushcfunction(L, tracebackHandler);
+    lua_pushcfunction(L, runBody);
+    lua_pushlightuserdata(L, &body);
+    const int status = lua_pcall(L, 1, 0, top + 1);
+    if (status != LUA_OK)
+        reportError(errorMessage(L, status));
+    lua_settop(L, top);
+    return status == LUA_OK;
+}
+
+int LuaState::tracebackHandler(lua_State* L)
+{
+    const char* message = lua_type(L, 1) == LUA_TSTRING
+                              ? lua_tostring(L, 1)
+                              : "An unknown error has triggered the default error handler";
+    luaL_traceback(L, L, message, 1);
+    return 1;
+}
+
+std::string LuaState::errorMessage(lua_State* L, int status)
+{
+    switch (status)
+    {
+        case LUA_ERRRUN:
+        case LUA_ERRSYNTAX:
+        case LUA_ERRMEM:
+        case LUA_ERRGCMM:
+        case LUA_ERRERR:
+            return LuaValue::toString(L, -1);
+        default:
+            // Lua compiled as C++ reports a foreign exception that crossed lua_pcall as -1.
+            return "caught (...) unknown error during protected_function call";
+    }
+}
+
+void LuaState::reportError(const std::string& message)
+{
+    const auto line = "Orva: ERROR: " + message + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+}
+
+void LuaState::pushCallableGlobal(lua_State* L, const char* name)
+{
+    const int type = lua_getglobal(L, name);
+    if (type == LUA_TFUNCTION)
+        return;
+    if (luaL_getmetafield(L, -1, "__call") != LUA_TNIL)
+    {
+        lua_pop(L, 1);
+        return;
+    }
+    luaL_error(L, "attempt to call a %s value (global '%s')", lua_typename(L, type), name);
+}
+
+void LuaState::pushTable(lua_State* L, const char* table)
+{
+    if (lua_getglobal(L, table) != LUA_TNIL)
+        return; // a table, or whatever else the script put there
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setglobal(L, table);
+}

@@ -1,10 +1,28 @@
 #pragma once
 
+#include "LuaBinding.h"
+#include "LuaValue.h"
+
 #include <juce_core/juce_core.h>
+#include <lua.h>
 
-struct lua_State;
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
 
-// Owns one Lua 5.3 state. (Minimal placeholder; the full binding layer replaces it.)
+// What the panic function throws when a Lua error meets no protected call: "lua: error: " and
+// the message. The system's own entry points run protected, so this only reaches code that
+// drives the raw state itself.
+class LuaError : public std::runtime_error
+{
+public:
+    explicit LuaError(const std::string& message) : std::runtime_error("lua: error: " + message) {}
+};
+
+// Owns one Lua 5.3 state with the base, io, math, package, table and string libraries, and
+// binds C++ to it. Every operation that can raise a Lua error runs protected: a failure prints
+// one "Orva: ERROR: " report on standard output and the caller goes on with a default.
 class LuaState
 {
 public:
@@ -15,18 +33,116 @@ public:
 
     lua_State* get() const noexcept { return state; }
 
-    // Calls a global function by name, protected; an error prints one error line and the
-    // caller gets the default value of R.
+    // Calls the global function `name` with the arguments and converts its first result to R.
+    // A missing or uncallable global, or an error while it runs, is reported and gives R {}.
     template <typename R = void, typename... Args>
     R call(const char* name, const Args&... args);
 
+    // Sets the global `name` to a function calling `function` (a lambda, std::function or
+    // function pointer), or `method` on `object`, which must outlive the state's use of it.
+    template <typename F>
+    bool setFunction(const char* name, F&& function);
+    template <typename C, typename M>
+    bool setFunction(const char* name, C* object, M method);
+
+    // The same as a field of the global `table`, which is created when it is nil; other fields
+    // of an existing table stay.
+    template <typename F>
+    bool setTableFunction(const char* table, const char* field, F&& function);
+    template <typename C, typename M>
+    bool setTableFunction(const char* table, const char* field, C* object, M method);
+
+    // Runs body(lua_State*) under a protected call with the traceback handler. Returns false
+    // after reporting the error when it fails.
+    template <typename Fn>
+    bool runProtected(Fn&& body);
+
+    // The message handler of every protected call: the error text when the value is a string
+    // (a fixed text otherwise), followed by the stack traceback.
+    static int tracebackHandler(lua_State* L);
+
+    // The message a failed load or protected call left on the top of the stack.
+    static std::string errorMessage(lua_State* L, int status);
+
+    // Writes "Orva: ERROR: " + message + newline to standard output in one piece and flushes.
+    static void reportError(const std::string& message);
+
+    // A type-erased body of runProtected.
+    struct ProtectedBody
+    {
+        void (*invoke)(void*, lua_State*);
+        void* body;
+    };
+
 private:
+    bool runProtectedBody(ProtectedBody body);
+    static void pushCallableGlobal(lua_State* L, const char* name);
+    static void pushTable(lua_State* L, const char* table);
+
     lua_State* state = nullptr;
 };
 
-template <typename R, typename... Args>
-R LuaState::call(const char*, const Args&...)
+template <typename Fn>
+bool LuaState::runProtected(Fn&& body)
 {
-    if constexpr (!std::is_void_v<R>)
-        return R {};
+    using B = std::remove_reference_t<Fn>;
+    return runProtectedBody({ [](void* b, lua_State* L) { (*static_cast<B*>(b))(L); },
+                              const_cast<void*>(static_cast<const void*>(std::addressof(body))) });
+}
+
+template <typename R, typename... Args>
+R LuaState::call(const char* name, const Args&... args)
+{
+    constexpr int results = std::is_void_v<R> ? 0 : 1;
+    auto invoke = [&](lua_State* L) {
+        luaL_checkstack(L, static_cast<int>(sizeof...(Args)) + 2, "too many arguments");
+        pushCallableGlobal(L, name);
+        (LuaValue::push(L, args), ...);
+        lua_call(L, static_cast<int>(sizeof...(Args)), results);
+    };
+
+    if constexpr (std::is_void_v<R>)
+    {
+        runProtected(invoke);
+    }
+    else
+    {
+        R result {};
+        runProtected([&](lua_State* L) {
+            invoke(L);
+            result = LuaValue::read<R>(L, -1);
+        });
+        return result;
+    }
+}
+
+template <typename F>
+bool LuaState::setFunction(const char* name, F&& function)
+{
+    return runProtected([&](lua_State* L) {
+        LuaBinding::pushFunction(L, std::forward<F>(function));
+        lua_setglobal(L, name);
+    });
+}
+
+template <typename C, typename M>
+bool LuaState::setFunction(const char* name, C* object, M method)
+{
+    return setFunction(name, LuaBinding::bindMember(object, method));
+}
+
+template <typename F>
+bool LuaState::setTableFunction(const char* table, const char* field, F&& function)
+{
+    return runProtected([&](lua_State* L) {
+        pushTable(L, table);
+        LuaBinding::pushFunction(L, std::forward<F>(function));
+        lua_setfield(L, -2, field);
+    });
+}
+
+template <typename C, typename M>
+bool LuaState::setTableFunction(const char* table, const char* field, C* object, M method)
+{
+    return setTableFunction(table, field, LuaBinding::bindMember(object, method));
 }
