@@ -66,7 +66,7 @@ BoxBase** pushBoxSlot(lua_State* L);
 [[noreturn]] void raise(lua_State* L, const std::string& message);
 
 template <typename Arguments, std::size_t... I>
-Arguments readArguments(lua_State* L, std::index_sequence<I...>)
+Arguments readArguments([[maybe_unused]] lua_State* L, std::index_sequence<I...>)
 {
     // Missing arguments read as nil; extra ones are never looked at.
     return Arguments { LuaValue::read<std::tuple_element_t<I, Arguments>>(L, static_cast<int>(I) + 1)... };
