@@ -107,6 +107,8 @@ TEST_F(CallByName, VoidCallRunsTheFunctionAndCallableTablesAreCallable)
 TEST_F(CallByName, FailuresPrintOneReportAndGiveTheDefault)
 {
     lua.luaState.setFunction("throwing", []() -> int { throw std::runtime_error("native failure"); });
+    lua_pushcfunction(lua.luaState.get(), [](lua_State*) -> int { throw std::runtime_error("raw failure"); });
+    lua_setglobal(lua.luaState.get(), "rawThrowing");
     ASSERT_EQ(run("notCallable = 5\n"
                   "plainTable = {}\n"
                   "function failing() error('script failure') end\n"
@@ -128,6 +130,7 @@ TEST_F(CallByName, FailuresPrintOneReportAndGiveTheDefault)
         { "failingWithTable", "Orva: ERROR: An unknown error has triggered the default error handler\nstack traceback:\n" },
         { "throwing", "Orva: ERROR: native failure\nstack traceback:\n" },
         { "callsThrowing", "Orva: ERROR: native failure\nstack traceback:\n" },
+        { "rawThrowing", "Orva: ERROR: raw failure\nstack traceback:\n" },
     };
     for (const auto& c : cases)
     {

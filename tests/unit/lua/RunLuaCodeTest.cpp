@@ -85,6 +85,19 @@ TEST_F(RunLuaCode, OnlyTheSixLibrariesAreOpen)
     }
 }
 
+// A raw C function (not registered through LuaState) lets a C++ exception cross lua_pcall,
+// which keeps no message for it.
+TEST_F(RunLuaCode, ForeignExceptionCrossingTheCallIsReported)
+{
+    lua_State* L = lua.luaState.get();
+    lua_pushcfunction(L, [](lua_State*) -> int { throw std::runtime_error("raw"); });
+    lua_setglobal(L, "raw");
+
+    EXPECT_EQ(run("raw()"), "Orva: ERROR: caught (...) unknown error during protected_function call\n");
+    EXPECT_EQ(stackTop(), 0);
+    EXPECT_EQ(run("assert(tostring(1) == '1')"), "");
+}
+
 TEST_F(RunLuaCode, PrintWritesUtf8ToStandardOutput)
 {
     EXPECT_EQ(run("print('gr\xc3\xbc\xc3\x9f')"), "gr\xc3\xbc\xc3\x9f\n");
