@@ -9,7 +9,8 @@ public:
     Lua();
     virtual ~Lua();
 
-    // Runs one chunk protected; a failure prints "Orva: ERROR: " and the message.
+    // Runs one chunk protected; a failure prints "Orva: ERROR: " and the message (with the
+    // traceback for a run error) and is not passed on. What the chunk defined before failing stays.
     void runLuaCode(juce::String code);
 
     LuaState luaState;
