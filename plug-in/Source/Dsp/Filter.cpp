@@ -1,0 +1,6 @@
+#include "Filter.h"
+
+namespace Dsp
+{
+Filter::~Filter() = default;
+} // namespace Dsp
