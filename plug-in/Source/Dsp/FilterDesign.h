@@ -27,13 +27,14 @@ public:
 
 protected:
     // Samples [begin, end) of every channel through `coefficients`, each with its channel's state.
+    // The channels advance together: their recursions are independent, so the processor overlaps
+    // them instead of waiting out one channel's feedback chain after the other's.
     template <typename Sample>
     void processWith(const DesignClass& coefficients, int begin, int end, Sample* const* channels)
     {
-        if (end <= begin)
-            return;
-        for (int c = 0; c < Channels; ++c)
-            coefficients.process(end - begin, channels[c] + begin, states[c]);
+        for (int k = begin; k < end; ++k)
+            for (int c = 0; c < Channels; ++c)
+                channels[c][k] = static_cast<Sample>(states[c].process(static_cast<double>(channels[c][k]), coefficients));
     }
 
     State states[Channels];
