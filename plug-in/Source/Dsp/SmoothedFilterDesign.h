@@ -12,7 +12,7 @@ template <class DesignClass, int Channels, class StateType>
 class SmoothedFilterDesign : public FilterDesign<DesignClass, Channels, StateType>
 {
 public:
-    explicit SmoothedFilterDesign(int glideLengthInSamples) : glideLength(glideLengthInSamples) {}
+    explicit SmoothedFilterDesign(int glideLengthInSamples) : glideLength(std::max(glideLengthInSamples, 0)) {}
 
     void process(int numSamples, float* const* channels) override { processGliding(numSamples, channels); }
     void process(int numSamples, double* const* channels) override { processGliding(numSamples, channels); }

@@ -130,9 +130,11 @@ public:
                 glide = current;
         }
         if (remaining < numSamples)
+        {
+            const int start = std::max(gliding, 0);
             for (int c = 0; c < 2; ++c)
-                for (int k = std::max(gliding, 0); k < numSamples; ++k)
-                    channels[c][k] = static_cast<Sample>(states[c].process(static_cast<double>(channels[c][k]), target));
+                target.process(numSamples - start, channels[c] + start, states[c]);
+        }
     }
 
     const Dsp::Params& getGlideParams() const { return glide; }

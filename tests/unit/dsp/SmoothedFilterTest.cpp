@@ -217,4 +217,29 @@ TEST(SmoothedFilter, ProcessBeforeAnySettingPassesThrough)
     EXPECT_EQ(buffer.right, before.right);
     EXPECT_EQ(filter.getGlideCountdown(), -1);
 }
+
+// A glide of no samples (a negative length counts as none): every setting applies at once.
+TEST(SmoothedFilter, NoGlideLengthAppliesEverySettingAtOnce)
+{
+    for (int length : { 0, -5 })
+    {
+        SmoothedFilter smoothed(length);
+        PlainFilter plain;
+        EXPECT_EQ(smoothed.getGlideLength(), 0);
+        std::mt19937 rng(4);
+        for (double cutoff : { 3900.0, 20000.0, 3900.0 })
+        {
+            const Dsp::Params p = lowPassParams(chipRate, 1.0, cutoff);
+            smoothed.setParams(p);
+            plain.setParams(p);
+            StereoBuffer<float> a(blockSize);
+            a.fillNoise(rng);
+            StereoBuffer<float> b = a;
+            smoothed.process(blockSize, a.channels());
+            plain.process(blockSize, b.channels());
+            EXPECT_EQ(a.left, b.left) << length << " " << cutoff;
+            EXPECT_EQ(a.right, b.right) << length << " " << cutoff;
+        }
+    }
+}
 } // namespace
