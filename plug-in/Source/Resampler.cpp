@@ -9,17 +9,20 @@ namespace
 {
 constexpr int highQuality = 1;
 
-// Beyond the exact converted count, the chip side pulls less than this many samples ahead.
+// Beyond the exact converted count of what it has fed, the chip side pulls less than this many.
 constexpr int pullAhead = 2;
 
 // Covers the rounding of the converter's running time over hours of audio.
 constexpr int roundingMargin = 1;
 
+// Hosts occasionally send blocks longer than announced; the queue takes this many times the
+// announced size without loss.
 constexpr int blockSlack = 2;
 
 bool usable(double rateIn, double rateOut)
 {
-    return rateIn > 0.0 && rateOut > 0.0 && std::isfinite(rateOut / rateIn) && rateOut / rateIn > 0.0;
+    const double f = rateOut / rateIn;
+    return rateIn > 0.0 && rateOut > 0.0 && std::isfinite(f) && f > 0.0;
 }
 
 void* openConverter(double rateIn, double rateOut)
@@ -33,11 +36,18 @@ double rateRatio(double rateIn, double rateOut)
     return usable(rateIn, rateOut) ? std::max(rateIn, rateOut) / std::min(rateIn, rateOut) : 1.0;
 }
 
-int outputFor(double ratio, int samples)
+int ceilToInt(double x)
 {
-    return static_cast<int>(std::ceil(ratio * samples));
+    return static_cast<int>(std::ceil(x));
 }
 
+// A pull never leaves more than `lead` samples queued, since no caller falls behind the exact
+// count. One block then adds at most its converted length plus the few samples by which the
+// chip side's rounded count can exceed it, scaled by the ratio on the way back.
+uint32_t queueSlots(double ratio, int blockSize, int lead)
+{
+    return static_cast<uint32_t>(lead + ceilToInt(ratio * blockSlack * blockSize) + ceilToInt(ratio) + 2);
+}
 } // namespace
 
 // The converter's filter is symmetric, so output j is the input at time j / factor exactly,
@@ -54,13 +64,12 @@ Resampler::Resampler(double rateIn, double rateOut, int blockSize)
       inRate(rateIn),
       outRate(rateOut),
       factor(rateOut / rateIn),
-      capacity(outputFor(rateRatio(rateIn, rateOut), std::max(blockSize, 1))),
+      capacity(ceilToInt(rateRatio(rateIn, rateOut) * std::max(blockSize, 1))),
       lead(handle != nullptr ? leadFor(factor, resample_get_filter_width(handle)) : 0),
-      chunkSize(capacity),
-      scratchSize(handle != nullptr ? outputFor(factor, chunkSize) + 2 : 1),
+      chunkSize(handle != nullptr ? std::max(1, static_cast<int>(capacity / factor)) : 1),
+      scratchSize(capacity + 2),
       scratch(new float[static_cast<size_t>(scratchSize)]),
-      fifo(static_cast<uint32_t>(outputFor(rateRatio(rateIn, rateOut), blockSlack * std::max(blockSize, 1))
-                                 + static_cast<int>(std::ceil(rateRatio(rateIn, rateOut))) + lead + 2))
+      fifo(queueSlots(rateRatio(rateIn, rateOut), std::max(blockSize, 1), lead))
 {
     for (int i = 0; i < lead; ++i)
         fifo.push(0.0f);

@@ -30,10 +30,11 @@ public:
     // Writes exactly count samples, oldest first; zeros in front when too few are queued.
     void Pull(float* output, unsigned long count);
 
-    // Delay, in host samples, of host -> chip -> host through two converters per direction,
-    // the chip side pulling ceil or floor of the block's exact chip-sample count so that its
-    // total never falls behind the exact one and stays less than two samples ahead.
-    // roundTripDelay is exact (fractional); latencySamples rounds it for the host.
+    // Delay, in host samples, of host -> chip -> host with the chip side pulling ceil or floor
+    // of each block's exact chip-sample count, so that its total never falls behind the exact
+    // one and stays less than two samples ahead. The converters add no delay of their own, so
+    // this is the two leads. Exact (fractional); latencySamples rounds it for the host. Both
+    // build converters: call them while preparing, not on the audio thread.
     static double roundTripDelay(double hostRate, double chipRate);
     static int latencySamples(double hostRate, double chipRate);
 
@@ -48,7 +49,7 @@ public:
 private:
     static int leadFor(double factor, int filterWidth);
 
-    const int chunkSize;  // input samples offered per conversion call
+    const int chunkSize;  // input samples per conversion call, whose output fits the scratch
     const int scratchSize;
     std::unique_ptr<float[]> scratch;
     SampleFifo fifo;
