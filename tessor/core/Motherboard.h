@@ -34,6 +34,13 @@ public:
     void setStateInformation(const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported(const BusesLayout&) const override { return true; }
 
+    // The host's bypass switch, owned here so that JUCE's VST3 wrapper adds none of its own:
+    // only for its own does the wrapper parse the private section it appends to the state,
+    // trusting that section's stored size unchecked (one damaged byte in a project reads outside
+    // the state and crashes the host). Not a machine-document parameter and in no blob. The
+    // wrapper then calls processBlock while bypassed, so processBlock must honour it.
+    juce::AudioProcessorParameter* getBypassParameter() const override { return bypass.get(); }
+
     juce::AudioProcessorValueTreeState::ParameterLayout getParameterLayout();
 
     // Display text of a float, integer or plain boolean parameter's value.
@@ -60,6 +67,9 @@ public:
     juce::String productId;
 
 private:
+    const std::unique_ptr<juce::AudioParameterBool> bypass =
+        std::make_unique<juce::AudioParameterBool>("byps", "Bypass", false);
+
     // Loads the document before the AudioProcessor base reads the buses from it.
     static BusesProperties loadAndDeclareBuses(Machine& self, AssetsManager* assets, const juce::String& name);
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <memory>
+
+namespace testhost
+{
+// Loads a VST3 bundle by path through JUCE's VST3 hosting, as a DAW would, and makes
+// instances of the plug-in it finds there.
+class PluginHost
+{
+public:
+    explicit PluginHost(const juce::String& bundlePath);
+
+    bool isLoaded() const { return !descriptions.isEmpty(); }
+    const juce::String& getBundlePath() const { return bundlePath; }
+
+    // What the host's scan read from the module's factory (the first plug-in class).
+    const juce::PluginDescription& getDescription() const;
+    int getNumPluginClasses() const { return descriptions.size(); }
+
+    // A fresh instance in the buses layout the plug-in declares, prepared for the rate and the largest block.
+    // Null, with the reason in `error`, when the module refuses.
+    std::unique_ptr<juce::AudioPluginInstance> createInstance(double sampleRate, int maximumBlockSize,
+                                                              juce::String& error) const;
+
+private:
+    juce::String bundlePath;
+    juce::AudioPluginFormatManager formats;
+    juce::OwnedArray<juce::PluginDescription> descriptions;
+};
+} // namespace testhost
