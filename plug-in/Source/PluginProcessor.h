@@ -1,9 +1,10 @@
 #pragma once
 
+#include "DacConverter.h"
+#include "KorvaneEngine.h"
 #include "Motherboard.h"
 
-// The effect: an 8-bit converter of an old sound chip. (Signal path lands separately;
-// until then audio passes through unchanged.)
+// The effect: the input as played through the 8-bit converter of an old sound chip.
 class KorvaneAudioProcessor : public Motherboard
 {
 public:
@@ -18,6 +19,34 @@ public:
     // The one assets manager of the process; its folder is the source tree's assets/.
     static AssetsManager assetsManager;
 
+    // Host samples per pass through the chip-rate path: passes fit the chip buffers and
+    // the converters' sizing.
+    int largestPass() const noexcept { return passLength; }
+
 private:
+    void readParameters();
+    void updateMeters(const float* left, const float* right, int numSamples);
+    void processPass(float* left, float* right, int numSamples);
+
+public:
+    KORVANE engine;
+    float sampleRate = 0.0f;
+    std::int32_t prescaler = 1;
+    float meterLeft = 0.0f;
+    float meterRight = 0.0f;
+    float meterFallRate = 0.75f;
+    float dryWet = 1.0f;
+    bool mono = false;
+
+private:
+    DacConverter dac;
+    int passLength = 0;
+    std::atomic<float>* prescalerValue = nullptr;
+    std::atomic<float>* filteringValue = nullptr;
+    std::atomic<float>* monoValue = nullptr;
+    std::atomic<float>* dryWetValue = nullptr;
+    std::atomic<float>* leftMeterValue = nullptr;
+    std::atomic<float>* rightMeterValue = nullptr;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KorvaneAudioProcessor)
 };
