@@ -1,6 +1,7 @@
-// A project whose saved state was damaged in the VST3 wrapper's own tail: JUCE's wrapper
-// trusts the 64-bit size in front of "JUCEPrivateData" and subtracts it from the state's
-// size unchecked. Each restore runs in a child process, so a crash fails the test instead of
+// A project whose saved state was damaged: JUCE's VST3 wrapper trusts the 64-bit size in
+// front of "JUCEPrivateData" at the end of the state and subtracts it from the state's size
+// unchecked, so a damaged size or a cut state reaches its parser and the processor's with
+// nonsense sizes. Each restore runs in a child process, so a crash fails the test instead of
 // ending the test binary.
 #include "HostState.h"
 #include "SignalRunner.h"
@@ -45,48 +46,78 @@ enum Outcome
     std::_Exit(survivedSane);
 }
 
-struct Corruption
-{
-    const char* what;
-    std::function<juce::uint64(juce::uint64 intact, juce::uint64 componentSize)> privateSize;
-};
-
 // The size that the wrapper, after its unchecked subtraction, hands the processor as an int.
 juce::uint64 sizeMakingTheProcessorSee(juce::int64 processorSize, juce::uint64 componentSize)
 {
     return componentSize - 15 - 8 - 8 - (juce::uint64) (juce::uint32) processorSize;
 }
-} // namespace
 
-TEST(CorruptedState, ADamagedPrivateSizeNeverCrashesAndLeavesSaneValues)
+struct Damage
+{
+    const char* what;
+    std::function<juce::MemoryBlock(const juce::MemoryBlock& component)> apply;
+};
+
+Damage privateSize(const char* what, std::function<juce::uint64(juce::uint64 intact, juce::uint64 size)> corrupt)
+{
+    return { what, [corrupt](const juce::MemoryBlock& component) {
+                auto damaged = component;
+                const auto intact = testhost::WrapperBlob::privateSize(component);
+                testhost::WrapperBlob::setPrivateSize(damaged, corrupt(intact, component.getSize()));
+                return damaged;
+            } };
+}
+
+Damage keepBytes(const char* what, std::function<std::pair<size_t, size_t>(size_t size)> range)
+{
+    return { what, [range](const juce::MemoryBlock& component) {
+                const auto [start, end] = range(component.getSize());
+                return juce::MemoryBlock(static_cast<const char*>(component.getData()) + start, end - start);
+            } };
+}
+
+void expectEveryDamageSurvived(const std::vector<Damage>& damages)
 {
     const auto state = stateHolding(savedValues());
     const auto component = testhost::componentStateOf(state);
     ASSERT_TRUE(testhost::WrapperBlob::hasPrivateTag(component));
-    const auto intact = testhost::WrapperBlob::privateSize(component);
 
-    const std::vector<Corruption> corruptions {
-        { "huge", [](auto, auto) { return juce::uint64 { 1 } << 40; } },
-        { "beyond the state", [](auto, auto size) { return size + 1; } },
-        { "one more", [](auto good, auto) { return good + 1; } },
-        { "one less", [](auto good, auto) { return good - 1; } },
-        { "all bytes 0xFF", [](auto, auto) { return ~juce::uint64 { 0 }; } },
-        { "top byte 0x80", [](auto good, auto) { return good | (juce::uint64 { 0x80 } << 56); } },
-        { "processor told 2 GiB", [](auto, auto size) { return sizeMakingTheProcessorSee(0x7FFFFFFF, size); } },
-        { "processor told a negative size", [](auto, auto size) { return sizeMakingTheProcessorSee(-100, size); } },
-        { "processor told 9 bytes", [](auto, auto size) { return sizeMakingTheProcessorSee(9, size); } },
-    };
-
-    for (const auto& corruption : corruptions)
+    for (const auto& damage : damages)
     {
-        SCOPED_TRACE(corruption.what);
-        auto damaged = component;
-        testhost::WrapperBlob::setPrivateSize(damaged, corruption.privateSize(intact, component.getSize()));
-        ASSERT_NE(testhost::WrapperBlob::privateSize(damaged), intact);
+        SCOPED_TRACE(damage.what);
+        const auto damaged = damage.apply(component);
+        ASSERT_FALSE(damaged.matches(component.getData(), component.getSize()));
         const auto damagedState = testhost::withComponentState(state, damaged);
 
         EXPECT_EXIT(restoreAndExit(damagedState), ::testing::ExitedWithCode(survivedSane), "");
     }
+}
+} // namespace
+
+TEST(CorruptedState, ADamagedPrivateSizeNeverCrashesAndLeavesSaneValues)
+{
+    expectEveryDamageSurvived({
+        privateSize("huge", [](auto, auto) { return juce::uint64 { 1 } << 40; }),
+        privateSize("beyond the state", [](auto, auto size) { return size + 1; }),
+        privateSize("one more", [](auto intact, auto) { return intact + 1; }),
+        privateSize("one less", [](auto intact, auto) { return intact - 1; }),
+        privateSize("all bytes 0xFF", [](auto, auto) { return ~juce::uint64 { 0 }; }),
+        privateSize("top byte 0x80", [](auto intact, auto) { return intact | (juce::uint64 { 0x80 } << 56); }),
+        privateSize("processor told 2 GiB", [](auto, auto size) { return sizeMakingTheProcessorSee(0x7FFFFFFF, size); }),
+        privateSize("processor told a negative size", [](auto, auto size) { return sizeMakingTheProcessorSee(-100, size); }),
+        privateSize("processor told 9 bytes", [](auto, auto size) { return sizeMakingTheProcessorSee(9, size); }),
+    });
+}
+
+TEST(CorruptedState, ATruncatedStateNeverCrashesAndLeavesSaneValues)
+{
+    expectEveryDamageSurvived({
+        keepBytes("only the wrapper's tail", [](size_t size) { return std::pair { size - 23, size }; }),
+        keepBytes("the tail and one byte more", [](size_t size) { return std::pair { size - 24, size }; }),
+        keepBytes("cut inside the text", [](size_t size) { return std::pair { size_t { 0 }, size / 2 }; }),
+        keepBytes("cut before the tag", [](size_t size) { return std::pair { size_t { 0 }, size - 15 }; }),
+        keepBytes("the header missing", [](size_t size) { return std::pair { size_t { 8 }, size }; }),
+    });
 }
 
 TEST(CorruptedState, TheIntactStateRestoresInTheSameChildSetup)
