@@ -86,6 +86,11 @@ void KorvaneAudioProcessor::readParameters()
         const float v = dryWetValue->load();
         dryWet = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : (std::isnan(v) ? dryWet : v));
     }
+
+    // Bypassed, the dry chip-rate signal goes out: the input, delayed by the same latency
+    // the host compensates, so a bypassed track stays aligned with the others.
+    const auto* bypassSwitch = getBypassParameter();
+    mix = bypassSwitch != nullptr && bypassSwitch->getValue() >= 0.5f ? 0.0f : dryWet;
 }
 
 void KorvaneAudioProcessor::updateMeters(const float* left, const float* right, int numSamples)
@@ -137,11 +142,11 @@ void KorvaneAudioProcessor::processPass(float* left, float* right, int numSample
     float* wet[] = { e.wetLeft.data(), e.wetRight.data() };
     e.filter->process((int) n, wet);
 
-    const float dry = 1.0f - dryWet;
+    const float dry = 1.0f - mix;
     for (unsigned int k = 0; k < n; ++k)
     {
-        e.wetLeft[k] = dryWet * e.wetLeft[k] + dry * e.dryLeft[k];
-        e.wetRight[k] = dryWet * e.wetRight[k] + dry * e.dryRight[k];
+        e.wetLeft[k] = mix * e.wetLeft[k] + dry * e.dryLeft[k];
+        e.wetRight[k] = mix * e.wetRight[k] + dry * e.dryRight[k];
     }
 
     e.chipSampleSurplus = (taken - exact) + e.chipSampleSurplus;

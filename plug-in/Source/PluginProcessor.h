@@ -40,6 +40,7 @@ public:
 
 private:
     DacConverter dac;
+    float mix = 1.0f; // the wet share this block: dryWet, or 0 while bypassed
     int passLength = 0;
     std::atomic<float>* prescalerValue = nullptr;
     std::atomic<float>* filteringValue = nullptr;

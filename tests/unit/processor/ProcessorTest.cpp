@@ -170,6 +170,19 @@ TEST_F(ProcessorFixture, FullyDryOutputIsTheInputDelayedByTheReportedLatency)
     }
 }
 
+TEST_F(ProcessorFixture, BypassPassesTheInputWithTheSameLatency)
+{
+    auto* bypass = processor->getBypassParameter();
+    ASSERT_NE(bypass, nullptr);
+    bypass->setValueNotifyingHost(1.0f);
+    set("dac_prescaler", 1.0f); // the wet signal would be far from the input
+    prepare(44100.0, 512);
+    const auto in = sine(882.0, 44100.0, 44100);
+    const auto out = run(in, in, 512);
+    EXPECT_LT(delayedError(in, out[0], exactDelay(44100.0), 4410), 0.005f);
+    EXPECT_EQ(processor->dryWet, 1.0f) << "bypass leaves the mix setting alone";
+}
+
 TEST_F(ProcessorFixture, BlocksOfAnySizeNeitherOverflowNorLoseSamples)
 {
     // Blocks larger than announced and larger than the chip buffers, fixed and varying.
