@@ -30,6 +30,11 @@ std::unique_ptr<juce::AudioPluginInstance> PluginHost::createInstance(double sam
 
     instance->setRateAndBufferSizeDetails(sampleRate, maximumBlockSize);
     instance->prepareToPlay(sampleRate, maximumBlockSize);
+    deliverPendingMessages();
     return instance;
+}
+void PluginHost::deliverPendingMessages(int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
 }
 } // namespace testhost

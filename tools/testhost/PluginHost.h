@@ -24,6 +24,10 @@ public:
     std::unique_ptr<juce::AudioPluginInstance> createInstance(double sampleRate, int maximumBlockSize,
                                                               juce::String& error) const;
 
+    // Runs the message loop for a moment, as a DAW's would between calls: restarts the plug-in
+    // asks for (a new latency, say) arrive asynchronously on the message thread.
+    static void deliverPendingMessages(int milliseconds = 20);
+
 private:
     juce::String bundlePath;
     juce::AudioPluginFormatManager formats;
