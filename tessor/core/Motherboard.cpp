@@ -76,7 +76,14 @@ juce::String Motherboard::stateRootName() const
 void Motherboard::getStateInformation(juce::MemoryBlock& destData)
 {
     // copyState flushes the parameter values into the tree and copies it under the store's lock.
-    StateBlob::write(StateBlob::toXml(parameters.copyState(), stateRootName()), destData);
+    auto state = parameters.copyState();
+    // The store writes a value only once it has changed: an entry that a restore recreated
+    // for a parameter at its default has none. Every entry carries its value.
+    for (auto entry : state)
+        if (!entry.hasProperty("value"))
+            if (auto* value = parameters.getRawParameterValue(entry["id"].toString()))
+                entry.setProperty("value", value->load(), nullptr);
+    StateBlob::write(StateBlob::toXml(state, stateRootName()), destData);
 }
 
 void Motherboard::setStateInformation(const void* data, int sizeInBytes)
@@ -97,6 +104,11 @@ ParameterText::NonlinearMap scriptMapOf(Motherboard* owner)
         if (owner == nullptr)
             return 0.0f;
         const juce::ScopedLock lock(owner->scriptLock);
+        // A chunk that fails must not leave another property's function to answer for this one.
+        owner->luaState.runProtected([](lua_State* L) {
+            lua_pushnil(L);
+            lua_setglobal(L, "data_to_gui");
+        });
         owner->runLuaCode("data_to_gui = " + node.getChildWithName(IDs::UiType)[IDs::DataToGui].toString());
         return owner->luaState.call<float>("data_to_gui", value);
     };

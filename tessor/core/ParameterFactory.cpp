@@ -1,6 +1,7 @@
 #include "ParameterFactory.h"
 #include "IDs.h"
 #include "Motherboard.h"
+#include <cmath>
 
 namespace
 {
@@ -22,6 +23,19 @@ int integerAttribute(const juce::ValueTree& node, const juce::Identifier& id)
 {
     return node[id].toString().getIntValue();
 }
+
+// JUCE's parameters keep a default outside their range as it is (a NaN even reaches the
+// store's raw value), so the default is held inside the range here.
+float floatDefault(const juce::ValueTree& node)
+{
+    const double value = node[IDs::Default].toString().getDoubleValue();
+    return std::isnan(value) ? 0.0f : (float) juce::jlimit(0.0, 1.0, value);
+}
+int integerDefault(const juce::ValueTree& node, int top)
+{
+    return juce::jlimit(0, top, integerAttribute(node, IDs::Default));
+}
+
 // The parameter's current value in its own terms, for typed text that holds no number.
 float currentValue(Motherboard* owner, const juce::String& id)
 {
@@ -41,7 +55,7 @@ std::unique_ptr<juce::RangedAudioParameter> ParameterFactory::makeNumber(const j
     if (!node.hasProperty(IDs::Steps))
     {
         return std::make_unique<juce::AudioParameterFloat>(
-            id, name, juce::NormalisableRange<float>(0.0f, 1.0f), (float) node[IDs::Default].toString().getDoubleValue(),
+            id, name, juce::NormalisableRange<float>(0.0f, 1.0f), floatDefault(node),
             juce::String(), juce::AudioProcessorParameter::genericParameter,
             [self, node](float v, int length) { return Motherboard::valueToString(self, node, v, length); },
             [self, node, id](const juce::String& text) {
@@ -55,13 +69,14 @@ std::unique_ptr<juce::RangedAudioParameter> ParameterFactory::makeNumber(const j
         auto choices = choicesOf(node);
         while (choices.size() < 2)
             choices.add({});
-        return std::make_unique<juce::AudioParameterChoice>(id, name, choices, integerAttribute(node, IDs::Default));
+        return std::make_unique<juce::AudioParameterChoice>(id, name, choices,
+                                                            integerDefault(node, choices.size() - 1));
     }
 
     // At least 0..1: a range of one value has no normalised form.
     const int top = std::max(1, integerAttribute(node, IDs::Steps) - 1);
     return std::make_unique<juce::AudioParameterInt>(
-        id, name, 0, top, integerAttribute(node, IDs::Default), juce::String(),
+        id, name, 0, top, integerDefault(node, top), juce::String(),
         [self, node](int v, int length) { return Motherboard::valueToString(self, node, (float) v, length); },
         [self, node, id, top](const juce::String& text) {
             return (int) Motherboard::stringToValue(self, node, text, currentValue(self, id), (float) top, true);

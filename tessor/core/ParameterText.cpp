@@ -1,9 +1,10 @@
 #include "ParameterText.h"
 #include "IDs.h"
 #include <cmath>
-#include <cstdlib>
+#include <locale>
 #include <limits>
 #include <optional>
+#include <sstream>
 
 namespace ParameterText
 {
@@ -52,7 +53,8 @@ struct Mapping
         {
             v = nonlinear ? nonlinear(node, value) : 0.0f;
         }
-        return std::trunc(v);
+        // Adding zero turns the -0 of a small negative number into 0, which prints unsigned.
+        return std::trunc(v) + 0.0f;
     }
 };
 
@@ -63,12 +65,34 @@ std::optional<double> typedNumber(const juce::String& text)
         t = t.dropLastCharacters(1).trimEnd();
     if (t.isEmpty())
         return std::nullopt;
-    const std::string s = t.toStdString();
-    char* end = nullptr;
-    const double x = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(x))
+    // The classic locale: a host's own locale must not change what a typed "0.5" means.
+    std::istringstream in(t.toStdString());
+    in.imbue(std::locale::classic());
+    double x = 0.0;
+    in >> x;
+    if (in.fail() || !(in >> std::ws).eof() || !std::isfinite(x))
         return std::nullopt;
     return x;
+}
+
+// Single-precision rounding can leave the text of a value one below the number it was
+// computed for: steps to the nearest value in 0..1 that reads as `target`, if one is near.
+template <typename Shows>
+float settle(float w, float target, Shows&& shows)
+{
+    if (shows(w) == target)
+        return w;
+    float up = w, down = w;
+    for (int i = 0; i < 64; ++i)
+    {
+        up = std::nextafter(up, 2.0f);
+        down = std::nextafter(down, -1.0f);
+        if (up <= 1.0f && shows(up) == target)
+            return up;
+        if (down >= 0.0f && shows(down) == target)
+            return down;
+    }
+    return w;
 }
 
 float closestContinuous(const juce::ValueTree& node, double target, const NonlinearMap& nonlinear)
@@ -109,8 +133,10 @@ juce::String toString(const juce::ValueTree& node, float value, const NonlinearM
     return m.type == "percent" ? number + "%" : number;
 }
 
-float fromString(const juce::ValueTree& node, const juce::String& text, float current, float maximum,
-                 bool isInteger, const NonlinearMap& nonlinear)
+namespace
+{
+float valueForNumber(const juce::ValueTree& node, const juce::String& text, float current, float maximum,
+                     bool isInteger, const NonlinearMap& nonlinear)
 {
     const auto typed = typedNumber(text);
     if (!typed)
@@ -158,21 +184,20 @@ float fromString(const juce::ValueTree& node, const juce::String& text, float cu
     }
 
     if (m.isNonlinear())
-        return closestContinuous(node, x, nonlinear);
+        return settle(closestContinuous(node, x, nonlinear), target, shows);
 
     const float span = m.maximum() - m.minimum();
     if (span == 0.0f)
         return current;
-    float w = (float) juce::jlimit(0.0, 1.0, (x - m.minimum()) / span);
-    // Single-precision rounding can leave the text one below the typed number: step to
-    // the nearest value that reads as typed.
-    for (float up = w, down = w, i = 0; i < 64 && shows(w) != target; ++i)
-    {
-        up = std::nextafter(up, 2.0f);
-        down = std::nextafter(down, -1.0f);
-        if (up <= 1.0f && shows(up) == target) { w = up; break; }
-        if (down >= 0.0f && shows(down) == target) { w = down; break; }
-    }
-    return w;
+    return settle((float) juce::jlimit(0.0, 1.0, (x - m.minimum()) / span), target, shows);
+}
+} // namespace
+
+float fromString(const juce::ValueTree& node, const juce::String& text, float current, float maximum,
+                 bool isInteger, const NonlinearMap& nonlinear)
+{
+    // Bounds that are no numbers ("nan", "inf") must not hand the host a value that is none.
+    const float value = valueForNumber(node, text, current, maximum, isInteger, nonlinear);
+    return std::isfinite(value) ? value : current;
 }
 } // namespace ParameterText

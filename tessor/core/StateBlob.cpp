@@ -84,6 +84,10 @@ std::unique_ptr<juce::XmlElement> read(const void* data, int size)
     const std::string copy(text, textSize);
     if (nestingBound(copy) > deepestNesting)
         return nullptr;
+    // The parser expands entities of a document type recursively and without limit, so a
+    // self-referencing one exhausts the stack; a saved state never carries a document type.
+    if (copy.find("<!DOCTYPE") != std::string::npos)
+        return nullptr;
     return juce::XmlDocument::parse(juce::String::fromUTF8(copy.c_str(), (int) copy.size()));
 }
 
