@@ -16,6 +16,9 @@ TEST(Bypass, TheHostFindsTheBypassParameterAfterTheFourAndOff)
     EXPECT_EQ(bypass->getCurrentValueAsText(), "Off");
 }
 
+// A host compensates every track by its reported latency, so a bypassed instance must give
+// back exactly its input, that many samples late; a dry path through the rate converters
+// instead colours the input and shifts it by a fraction of a sample against other tracks.
 TEST(Bypass, BypassedAudioIsTheInputDelayedByTheReportedLatency)
 {
     auto instance = makeKorvane(48000.0, 512);
