@@ -58,7 +58,11 @@ void KorvaneAudioProcessor::prepareToPlay(double hostRate, int samplesPerBlock)
     const int fitsBuffers = (int) std::floor((KORVANE::bufferLength - 2) / chipPerHost);
     passLength = std::max(1, std::min(preparedBlock, fitsBuffers));
 
-    setLatencySamples(Resampler::latencySamples(hostRate, engine.chipRate));
+    const int latency = Resampler::latencySamples(hostRate, engine.chipRate);
+    setLatencySamples(latency);
+    bypassDelay.prepare(latency);
+    bypassLeft.assign((size_t) passLength, 0.0f);
+    bypassRight.assign((size_t) passLength, 0.0f);
 }
 
 void KorvaneAudioProcessor::readParameters()
@@ -87,10 +91,8 @@ void KorvaneAudioProcessor::readParameters()
         dryWet = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : (std::isnan(v) ? dryWet : v));
     }
 
-    // Bypassed, the dry chip-rate signal goes out: the input, delayed by the same latency
-    // the host compensates, so a bypassed track stays aligned with the others.
     const auto* bypassSwitch = getBypassParameter();
-    mix = bypassSwitch != nullptr && bypassSwitch->getValue() >= 0.5f ? 0.0f : dryWet;
+    bypassed = bypassSwitch != nullptr && bypassSwitch->getValue() >= 0.5f;
 }
 
 void KorvaneAudioProcessor::updateMeters(const float* left, const float* right, int numSamples)
@@ -112,6 +114,9 @@ void KorvaneAudioProcessor::updateMeters(const float* left, const float* right, 
 void KorvaneAudioProcessor::processPass(float* left, float* right, int numSamples)
 {
     auto& e = engine;
+    // The delay runs all the time, so that switching bypass never starts from stale audio.
+    bypassDelay.process(left, right, bypassLeft.data(), bypassRight.data(), numSamples);
+
     const double exact = (double) numSamples / e.outputLeft->factor;
     const double taken = e.chipSampleSurplus < 1.0 ? std::ceil(exact) : std::floor(exact);
     const auto n = (unsigned int) taken;
@@ -142,11 +147,11 @@ void KorvaneAudioProcessor::processPass(float* left, float* right, int numSample
     float* wet[] = { e.wetLeft.data(), e.wetRight.data() };
     e.filter->process((int) n, wet);
 
-    const float dry = 1.0f - mix;
+    const float dry = 1.0f - dryWet;
     for (unsigned int k = 0; k < n; ++k)
     {
-        e.wetLeft[k] = mix * e.wetLeft[k] + dry * e.dryLeft[k];
-        e.wetRight[k] = mix * e.wetRight[k] + dry * e.dryRight[k];
+        e.wetLeft[k] = dryWet * e.wetLeft[k] + dry * e.dryLeft[k];
+        e.wetRight[k] = dryWet * e.wetRight[k] + dry * e.dryRight[k];
     }
 
     e.chipSampleSurplus = (taken - exact) + e.chipSampleSurplus;
@@ -155,6 +160,15 @@ void KorvaneAudioProcessor::processPass(float* left, float* right, int numSample
     e.outputRight->Feed(e.wetRight.data(), n);
     e.outputLeft->Pull(left, (unsigned long) numSamples);
     e.outputRight->Pull(right, (unsigned long) numSamples);
+
+    // Bypassed, the input goes out delayed by exactly the latency the host compensates,
+    // so the track stays aligned; the chip path keeps running underneath.
+    if (bypassed)
+    {
+        std::copy_n(bypassLeft.data(), numSamples, left);
+        if (right != left)
+            std::copy_n(bypassRight.data(), numSamples, right);
+    }
 }
 
 void KorvaneAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)

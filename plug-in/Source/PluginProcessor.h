@@ -2,6 +2,7 @@
 
 #include "DacConverter.h"
 #include "KorvaneEngine.h"
+#include "LatencyDelay.h"
 #include "Motherboard.h"
 
 // The effect: the input as played through the 8-bit converter of an old sound chip.
@@ -40,7 +41,9 @@ public:
 
 private:
     DacConverter dac;
-    float mix = 1.0f; // the wet share this block: dryWet, or 0 while bypassed
+    LatencyDelay bypassDelay;
+    std::vector<float> bypassLeft, bypassRight;
+    bool bypassed = false;
     int passLength = 0;
     std::atomic<float>* prescalerValue = nullptr;
     std::atomic<float>* filteringValue = nullptr;

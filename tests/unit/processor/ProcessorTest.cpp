@@ -178,8 +178,10 @@ TEST_F(ProcessorFixture, BypassPassesTheInputWithTheSameLatency)
     set("dac_prescaler", 1.0f); // the wet signal would be far from the input
     prepare(44100.0, 512);
     const auto in = sine(882.0, 44100.0, 44100);
-    const auto out = run(in, in, 512);
-    EXPECT_LT(delayedError(in, out[0], exactDelay(44100.0), 4410), 0.005f);
+    const auto out = run(in, sine(5000.0, 44100.0, 44100), [] { return 300; });
+    const int latency = processor->getLatencySamples();
+    for (size_t i = 0; i < in.size(); ++i)
+        ASSERT_EQ(out[0][i], i < (size_t) latency ? 0.0f : in[i - (size_t) latency]) << "sample " << i;
     EXPECT_EQ(processor->dryWet, 1.0f) << "bypass leaves the mix setting alone";
 }
 
