@@ -101,6 +101,7 @@ TEST(SignalPathLatency, RepreparingAtAnotherRateReportsThatRatesLatency)
     const auto fit = fitTones(output, 0, settled, length, { tones[0].frequency }, 96000.0);
     const double delay = delayOf(tones[0], fit.tones[0], 96000.0, latency96k);
     EXPECT_LE(std::abs(delay - latency96k), 0.51) << "delay " << delay;
-    const auto difference = largestDifference(output, 0, makeTones(1, length, 96000.0, tones, delay), 0, settled, length);
+    const auto delayedInput = makeTones(1, length, 96000.0, tones, delay);
+    const auto difference = largestDifference(output, 0, delayedInput, 0, settled, length);
     EXPECT_LE(difference.largest, dryPathAccuracy) << "at sample " << difference.at;
 }
