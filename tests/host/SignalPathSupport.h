@@ -1,9 +1,10 @@
 #pragma once
 
 #include "HostTestSupport.h"
+#include "SignalPathAnalysis.h"
 #include <vector>
 
-// Instances set up as a host would before playing: parameters moved by automation.
+// Instances set up as a host would before playing, and the probe of the dry path.
 namespace signalpath
 {
 struct Setting
@@ -12,8 +13,9 @@ struct Setting
     float normalisedValue;
 };
 
-// A fresh, prepared instance with the settings applied (each through one short block);
-// a test failure (and null) when a parameter is missing or does not take its value.
+// A fresh, prepared instance with the settings applied (each through one short block that
+// stays within the announced size); a test failure (and null) when a parameter is missing
+// or does not take its value.
 std::unique_ptr<juce::AudioPluginInstance> makeKorvaneWith(double sampleRate, int maximumBlockSize,
                                                            const std::vector<Setting>& settings);
 
@@ -33,4 +35,32 @@ inline const std::vector<double>& hostRates()
 }
 
 std::string describeRate(double sampleRate);
+
+// The rate converters are not perfectly flat: measured, the dry path reproduces tones below a
+// tenth of the rate within 6e-4 at every rate and block size. A sample lost or inserted
+// anywhere shifts the rest of the signal by a fiftieth of the lower tone's period, an error
+// of about 0.05.
+constexpr float dryPathAccuracy = 1.5e-3f;
+
+// Two tones, rate/50 and an irrational multiple of it, so that no shift by whole periods hides.
+std::vector<Tone> dryProbeTones(double sampleRate);
+
+// One output channel of the probe against the input delayed by the delay its tones show.
+struct DryChannel
+{
+    double delay = 0.0;       // from the lower tone's phase, in samples
+    double otherDelay = 0.0;  // the same from the upper tone's
+    Difference difference;    // against the input delayed by `delay`, past the start-up
+    bool finite = true;
+};
+
+struct DryProbe
+{
+    int latency = 0; // as reported to the host
+    std::vector<DryChannel> channels;
+};
+
+// Runs the probe tones through an instance set to dryOnly(), in the given blocks.
+DryProbe probeDryPath(juce::AudioPluginInstance& instance, double sampleRate, const std::vector<int>& blocks,
+                      int length);
 } // namespace signalpath

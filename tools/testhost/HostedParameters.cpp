@@ -12,10 +12,16 @@ juce::AudioProcessorParameter* findParameter(juce::AudioProcessor& instance, con
 
 void setParameter(juce::AudioProcessor& instance, juce::AudioProcessorParameter& parameter, float normalisedValue)
 {
+    setParameter(instance, parameter, normalisedValue, 16);
+}
+
+void setParameter(juce::AudioProcessor& instance, juce::AudioProcessorParameter& parameter, float normalisedValue,
+                  int blockSize)
+{
     parameter.setValueNotifyingHost(normalisedValue);
 
     juce::AudioBuffer<float> block(std::max({ instance.getTotalNumInputChannels(),
-                                              instance.getTotalNumOutputChannels(), 1 }), 16);
+                                              instance.getTotalNumOutputChannels(), 1 }), std::max(blockSize, 1));
     block.clear();
     juce::MidiBuffer midi;
     instance.processBlock(block, midi);

@@ -11,6 +11,11 @@ juce::AudioProcessorParameter* findParameter(juce::AudioProcessor& instance, con
 // reaches the plug-in's processor and not only its edit controller.
 void setParameter(juce::AudioProcessor& instance, juce::AudioProcessorParameter& parameter, float normalisedValue);
 
+// The same with a block of `blockSize` samples: an instance prepared for fewer than 16
+// samples per block must never get more.
+void setParameter(juce::AudioProcessor& instance, juce::AudioProcessorParameter& parameter, float normalisedValue,
+                  int blockSize);
+
 // Every parameter's name and normalised value, in the host's order.
 juce::StringPairArray parameterValues(juce::AudioProcessor& instance);
 } // namespace testhost
