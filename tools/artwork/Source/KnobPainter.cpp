@@ -40,21 +40,15 @@ void paint(juce::Graphics& g, juce::Rectangle<float> widget, float proportion)
     const float angle = angleFor(proportion);
 
     // Soft contact shadow, offset downwards as if lit from above.
-    g.setColour(juce::Colours::black.withAlpha(0.18f));
-    g.fillEllipse(circle(c.translated(0.0f, r * 0.08f), r * 1.10f));
     g.setColour(juce::Colours::black.withAlpha(0.45f));
     g.fillEllipse(circle(c.translated(0.0f, r * 0.05f), r * 1.03f));
 
     // Skirt. No knurling: every ridge would cost its edge pixels again in each of the 63 frames.
     fillVertical(g, circle(c, r), palette::skirtTop, palette::skirtBottom);
-    g.setColour(palette::engraveLight);
-    g.drawEllipse(circle(c, r * 0.99f), r * 0.02f);
 
     // Metal cap: a raised rim and a slightly darker dished face.
     fillVertical(g, circle(c, r * 0.74f), palette::capTop, palette::capBottom);
     fillVertical(g, circle(c, r * 0.64f), palette::capBottom.brighter(0.25f), palette::capTop.darker(0.15f));
-    g.setColour(juce::Colours::white.withAlpha(0.10f));
-    g.drawEllipse(circle(c, r * 0.735f), r * 0.02f);
 
     // Pointer: a line across cap and skirt, with a dark edge so it reads on both.
     const juce::Line<float> pointer(pointAt(c, r * 0.26f, angle), pointAt(c, r * 0.95f, angle));
