@@ -53,15 +53,21 @@ std::vector<BlockCase> announcedBlockCases()
     std::vector<BlockCase> cases;
     for (double rate : hostRates())
         cases.push_back({ rate, 8192, { 1, 511, 64, 8192, 3, 4096, 480, 2049, 512, 100 } });
-    const std::vector<BlockCase> fixed { { 8000.0, 8192, { 8192 } },      { 11025.0, 1, { 1 } },
-                                         { 44100.0, 480, { 480 } },       { 44100.0, 1, { 1 } },
-                                         { 48000.0, 64, { 64 } },         { 48000.0, 128, { 128 } },
-                                         { 48000.0, 256, { 256 } },       { 96000.0, 8192, randomBlocks(64, 8192, 3) },
-                                         { 22050.0, 1025, { 1023, 1025 } }, { 192000.0, 8192, { 8192 } },
+    const std::vector<BlockCase> fixed { { 8000.0, 8192, { 8192 } },
+                                         { 11025.0, 1, { 1 } },
+                                         { 22050.0, 1025, { 1023, 1025 } },
+                                         { 44100.0, 480, { 480 } },
+                                         { 44100.0, 1, { 1 } },
+                                         { 48000.0, 64, { 64 } },
+                                         { 48000.0, 128, { 128 } },
+                                         { 48000.0, 256, { 256 } },
+                                         { 96000.0, 8192, randomBlocks(64, 8192, 3) },
+                                         { 192000.0, 8192, { 8192 } },
                                          { 192000.0, 1, { 1 } } };
     cases.insert(cases.end(), fixed.begin(), fixed.end());
     return cases;
 }
+
 void expectDryPathContinuous(const DryProbe& probe)
 {
     ASSERT_EQ(probe.channels.size(), 2u);
