@@ -136,7 +136,9 @@ TEST(SignalPathRobustness, NoInputMakesTheOutputNonFiniteAndTheInstanceRecoversA
 
                 // The burst did reach the output: the comparison below can tell.
                 if (ch == 0 || !bad.leftOnly || c.mono)
+                {
                     EXPECT_GT(largestDifference(output, ch, expected, ch, start, end).largest, 0.01f);
+                }
 
                 const int recovered = start + burstLength + (int) (settling * c.rate);
                 const auto afterwards = largestDifference(output, ch, expected, ch, recovered, end);
