@@ -16,7 +16,7 @@ AssetsManager& embedded()
 }
 } // namespace
 
-// A typeface object is made even from bytes that are no font; only real glyphs prove the font.
+// A typeface object alone proves little; its measured text and glyph outlines show a usable font.
 TEST(FontAssets, EveryFontAssetGivesATypefaceWithGlyphs)
 {
     for (const auto& file : fontFiles())
