@@ -1,4 +1,5 @@
 #include "AssetsManager.h"
+#include <cstring>
 
 AssetsManager::AssetsManager(juce::File folder, ResourceLookup lookup)
     : assetsFolder(std::move(folder)), resourceLookup(std::move(lookup))
@@ -64,19 +65,34 @@ juce::Image AssetsManager::getDensityVariantImage(juce::String name)
     return getImage(densityVariantName(name, density));
 }
 
+namespace
+{
+// The framework's font loader crashes on bytes that are not a font, so only data that
+// starts like one (TrueType, OpenType CFF, Apple TrueType or a collection) is handed over.
+juce::ReferenceCountedObjectPtr<juce::Typeface> typefaceFrom(const void* data, size_t size)
+{
+    if (data == nullptr || size < 12)
+        return {};
+    const auto* tag = static_cast<const char*>(data);
+    const bool looksLikeFont = std::memcmp(tag, "\0\1\0\0", 4) == 0 || std::memcmp(tag, "OTTO", 4) == 0
+                               || std::memcmp(tag, "true", 4) == 0 || std::memcmp(tag, "ttcf", 4) == 0;
+    return looksLikeFont ? juce::Typeface::createSystemTypefaceFor(data, size) : nullptr;
+}
+} // namespace
+
 juce::ReferenceCountedObjectPtr<juce::Typeface> AssetsManager::getTypeface(juce::String name)
 {
     if (usesFile(name))
     {
         juce::MemoryBlock bytes;
         assetFile(name).loadFileAsData(bytes);
-        return juce::Typeface::createSystemTypefaceFor(bytes.getData(), bytes.getSize());
+        return typefaceFrom(bytes.getData(), bytes.getSize());
     }
     if (resourceLookup)
     {
         const auto [data, size] = getResource(name);
         if (data != nullptr)
-            return juce::Typeface::createSystemTypefaceFor(data, (size_t) size);
+            return typefaceFrom(data, (size_t) size);
     }
     return {};
 }

@@ -87,3 +87,24 @@ TEST(FontAssets, LicenceTextNamesEveryFontFile)
     for (const auto& licenceName : { "SIL OPEN FONT LICENSE", "Apache License", "Bitstream Vera" })
         EXPECT_TRUE(licence.contains(licenceName)) << licenceName;
 }
+
+namespace
+{
+TEST(FontAssets, BytesThatAreNoFontGiveNoTypefaceInsteadOfACrash)
+{
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE(folder.getFile().createDirectory());
+    const auto dir = folder.getFile();
+    dir.getChildFile("Empty.ttf").create();
+    dir.getChildFile("Junk.ttf").replaceWithText("this is not a font at all");
+    dir.getChildFile("Short.otf").replaceWithText("OTTO");
+    dir.getChildFile("RobotoRegular.ttf").replaceWithText("a damaged copy shadowing the embedded font");
+
+    AssetsManager assets(dir, BinaryData::getNamedResource);
+    for (const auto* name : { "Empty.ttf", "Junk.ttf", "Short.otf", "RobotoRegular.ttf", "Missing.ttf", "" })
+        EXPECT_EQ(assets.getTypeface(name), nullptr) << name;
+
+    assets.embeddedOnly = true;
+    EXPECT_NE(assets.getTypeface("RobotoRegular.ttf"), nullptr) << "the embedded copy is still a font";
+}
+} // namespace
