@@ -73,8 +73,11 @@ std::unique_ptr<juce::RangedAudioParameter> ParameterFactory::makeNumber(const j
                                                             integerDefault(node, choices.size() - 1));
     }
 
-    // At least 0..1: a range of one value has no normalised form.
-    const int top = std::max(1, integerAttribute(node, IDs::Steps) - 1);
+    // At least 0..1, since a range of one value has no normalised form; at most what JUCE's
+    // single-precision ranges hold exactly.
+    constexpr int mostSteps = 1 << 24;
+    const int steps = integerAttribute(node, IDs::Steps);
+    const int top = steps <= 1 ? 1 : std::min(steps, mostSteps) - 1;
     return std::make_unique<juce::AudioParameterInt>(
         id, name, 0, top, integerDefault(node, top), juce::String(),
         [self, node](int v, int length) { return Motherboard::valueToString(self, node, (float) v, length); },

@@ -157,23 +157,23 @@ float valueForNumber(const juce::ValueTree& node, const juce::String& text, floa
 
     if (isInteger)
     {
-        const int top = (int) maximum;
-        int best = 0;
+        const auto top = (long long) maximum;
+        long long best = 0;
         if (m.isRanged())
         {
             const float span = m.maximum() - m.minimum();
             const int scale = m.hasSteps ? m.steps - 1 : 1;
             const double guess = span == 0.0f ? 0.0 : (x - m.minimum()) / span * scale;
-            best = (int) juce::jlimit(0.0, (double) top, std::round(guess));
-            for (int k = std::max(0, best - 1); k <= std::min(top, best + 1); ++k)
+            best = (long long) juce::jlimit(0.0, (double) top, std::round(guess));
+            for (long long k = std::max(0LL, best - 1); k <= std::min(top, best + 1); ++k)
                 if (shows((float) k) == target) { best = k; break; }
         }
         else
         {
             // A script maps the value: take the closest of (at most 4096 evenly spread) steps.
-            const int stride = std::max(1, (top + 1) / 4096);
+            const long long stride = std::max(1LL, (top + 1) / 4096);
             double bestDistance = std::numeric_limits<double>::max();
-            for (int k = 0; k <= top; k += stride)
+            for (long long k = 0; k <= top; k += stride)
                 if (const double d = std::abs((double) shows((float) k) - x); d < bestDistance)
                 {
                     best = k;

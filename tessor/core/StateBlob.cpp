@@ -25,6 +25,23 @@ int nestingBound(const std::string& text)
     }
     return deepest;
 }
+
+// Every multi-byte sequence complete: the parser steps over a lead byte's continuation bytes
+// without looking at them, so a broken sequence near the end takes it past the text.
+bool isWellFormedUtf8(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();)
+    {
+        const auto lead = (juce::uint8) text[i++];
+        const int continuations = lead < 0x80 ? 0 : lead < 0xc2 ? -1 : lead < 0xe0 ? 1 : lead < 0xf0 ? 2 : lead < 0xf5 ? 3 : -1;
+        if (continuations < 0 || text.size() - i < (size_t) continuations)
+            return false;
+        for (int k = 0; k < continuations; ++k)
+            if (((juce::uint8) text[i++] & 0xc0) != 0x80)
+                return false;
+    }
+    return true;
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> toXml(const juce::ValueTree& state, const juce::String& rootName)
@@ -79,16 +96,22 @@ std::unique_ptr<juce::XmlElement> read(const void* data, int size)
     if (textSize == 0)
         return nullptr;
 
-    // A zero-terminated copy, so that decoding a malformed multi-byte sequence at the end
-    // cannot run past the host's buffer.
     const std::string copy(text, textSize);
-    if (nestingBound(copy) > deepestNesting)
+    // A document ends with the closing '>' of its root element. The parser accepts some cut
+    // documents ('<korvane a="&' gives an empty state), which would reset every parameter.
+    const auto last = copy.find_last_not_of(" \t\r\n");
+    if (last == std::string::npos || copy[last] != '>')
+        return nullptr;
+    if (!isWellFormedUtf8(copy) || nestingBound(copy) > deepestNesting)
         return nullptr;
     // The parser expands entities of a document type recursively and without limit, so a
     // self-referencing one exhausts the stack; a saved state never carries a document type.
     if (copy.find("<!DOCTYPE") != std::string::npos)
         return nullptr;
-    return juce::XmlDocument::parse(juce::String::fromUTF8(copy.c_str(), (int) copy.size()));
+    // The parser steps one character past a hexadecimal character reference that stops short
+    // ("&#x4" at the very end takes it beyond the text's terminating zero); a space after the
+    // text is what it steps over instead. Whitespace after the root element means nothing.
+    return juce::XmlDocument::parse(juce::String::fromUTF8(copy.c_str(), (int) copy.size()) + " ");
 }
 
 void dropNonFiniteValues(juce::XmlElement& root)

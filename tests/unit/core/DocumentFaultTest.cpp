@@ -59,6 +59,31 @@ TEST(DocumentFault, StepsOfOneOrLessShowNothingAndKeepAValidRange)
         }
 }
 
+TEST(DocumentFault, ExtremeStepCountsStayWithinWhatARangeHolds)
+{
+    Device device(documentWithProperties(R"(
+        <number name="most_negative" steps="-2147483648"><ui-type type="linear"/></number>
+        <number name="huge_linear" steps="2147483647"><ui-type type="linear" min="0" max="10"/></number>
+        <number name="huge_script" steps="2147483647"><ui-type type="nonlinear" data-to-gui="function(x) return x end"/></number>)"));
+
+    auto& negative = dynamic_cast<juce::AudioParameterInt&>(parameter(*device, "most_negative"));
+    EXPECT_EQ(negative.getRange(), juce::Range<int>(0, 1));
+
+    for (const char* id : { "huge_linear", "huge_script" })
+    {
+        auto& p = dynamic_cast<juce::AudioParameterInt&>(parameter(*device, id));
+        EXPECT_EQ(p.getRange(), juce::Range<int>(0, (1 << 24) - 1)) << id;
+        for (const char* typed : { "0", "5", "1e12", "-3" })
+        {
+            const float value = host(p).getValueForText(typed);
+            EXPECT_TRUE(std::isfinite(value) && value >= 0.0f && value <= 1.0f) << id << " typed " << typed;
+        }
+        EXPECT_EQ(host(p).getText(host(p).getValueForText("0"), 100), "0") << id;
+    }
+    EXPECT_EQ(host(parameter(*device, "huge_script")).getText(host(parameter(*device, "huge_script")).getValueForText("4096"), 100),
+              "4096");
+}
+
 TEST(DocumentFault, SelectorNumberWithFewerThanTwoChoicesIsPadded)
 {
     Device device(documentWithProperties(R"(

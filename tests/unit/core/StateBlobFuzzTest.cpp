@@ -1,7 +1,8 @@
 // Feeds the state restore random, truncated and mutated blobs. The number of inputs comes
 // from KORVANE_FUZZ_ITERATIONS (a short run by default) and the seed from KORVANE_FUZZ_SEED;
 // built with -fsanitize=address, every read past an input's end is caught, since each input
-// lives in a heap buffer of exactly its size.
+// lives in a heap buffer of exactly its size. With KORVANE_FUZZ_DUMP naming a file, each input
+// is written there before it is tried, so the one that crashes the run is left behind.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cctype>
@@ -236,6 +237,8 @@ TEST(StateBlobFuzz, RandomTruncatedAndMutatedBlobsAreHandledSafely)
     const auto seed = (unsigned) fromEnvironment("KORVANE_FUZZ_SEED", 20240611);
     const auto seeds = seedBlobs();
     Mutator mutator(seeds, seed);
+    const char* dumpPath = std::getenv("KORVANE_FUZZ_DUMP");
+    const auto dump = dumpPath != nullptr && juce::File::isAbsolutePath(dumpPath) ? juce::File(dumpPath) : juce::File();
 
     auto board = coretest::makeShippedBoard();
     board->realtimeProperties.find("left_meter")->store(0.5f);
@@ -252,6 +255,8 @@ TEST(StateBlobFuzz, RandomTruncatedAndMutatedBlobsAreHandledSafely)
             coretest::restore(*board, seeds[(size_t) (i / 101) % seeds.size()]);
 
         const auto bytes = mutator.next();
+        if (dump != juce::File())
+            dump.replaceWithData(bytes.data(), bytes.size());
         const auto verdict = judge(bytes);
         const auto before = coretest::snapshot(*board);
         coretest::restore(*board, bytes);

@@ -305,6 +305,60 @@ TEST(StateBlob, DocumentTypeDeclarationsAreRefused)
     }
 }
 
+TEST(StateBlob, CutTextIsRefused)
+{
+    // The XML parser accepts some cut documents as an empty state, and it steps one character
+    // past a hexadecimal reference that stops short, which at the very end of the text is past
+    // its terminator (under the address sanitizer that read shows).
+    for (const char* tail : { "&#x", "&#x4", "&#X12345678", "&#1234567890123", "&", "&amp", "\"", "" })
+        for (const char* head : { "<korvane a=\"", "<korvane>", "<korvane><PARAM id=\"mono\" value=\"1\"/>" })
+        {
+            auto board = movedBoard();
+            const auto before = snapshot(*board);
+            auto bytes = makeBlob(std::string(head) + tail);
+            bytes.pop_back(); // no zero byte after the text
+            restore(*board, bytes);
+            coretest::expectSameValues(before, snapshot(*board), std::string(head) + tail);
+        }
+}
+
+TEST(StateBlob, TextThatIsNoUtf8IsRefused)
+{
+    // The parser steps over as many bytes as a lead byte announces, so a broken sequence near
+    // the end of the text sends it past the end (the address sanitizer shows that read).
+    for (const char* broken : { "\xeb", "\xeb\x80", "\xf0\x9f\x98", "\x80", "\xc0\x80", "\xff", "\xf8\x88\x80\x80\x80" })
+        for (const auto& [head, tail] : std::vector<std::pair<std::string, std::string>> {
+                 { "<korvane a=\"", "\"><PARAM id=\"mono\" value=\"1\"/></korvane>" },
+                 { "<korvane><PARAM id=\"mono\" value=\"1\"/></korvane", ">" },
+                 { "<korvane/>", ">" } })
+        {
+            const auto text = head + broken + tail;
+            auto board = movedBoard();
+            const auto before = snapshot(*board);
+            auto bytes = makeBlob(text);
+            bytes.pop_back();
+            restore(*board, bytes);
+            coretest::expectSameValues(before, snapshot(*board), text);
+        }
+}
+
+TEST(StateBlob, FuzzFoundBrokenSequenceInAClosingTag)
+{
+    // Read past the end of the parser's text before broken sequences were refused.
+    const std::string text = "<korvane><PARAM id=\"dac_prescalerr\" value=\"0.5\".><QARAM value=\"1\"/><otherE></\xebovane>";
+    auto board = movedBoard();
+    const auto before = snapshot(*board);
+    restore(*board, makeBlob(text));
+    coretest::expectSameValues(before, snapshot(*board), "broken sequence in a closing tag");
+}
+
+TEST(StateBlob, WhitespaceAfterTheRootIsAccepted)
+{
+    auto board = coretest::makeShippedBoard();
+    restore(*board, makeBlob(stateText("korvane", allFour) + " \r\n\t"));
+    EXPECT_EQ(raw(*board, "dry_wet"), 0.75f);
+}
+
 TEST(StateBlob, NonAsciiAndEscapedTextSurvivesARoundTrip)
 {
     auto board = coretest::makeShippedBoard();
