@@ -26,6 +26,12 @@ int nestingBound(const std::string& text)
     return deepest;
 }
 
+bool hasDeclaration(const std::string& text)
+{
+    const auto start = text.find_first_not_of(" \t\r\n");
+    return start != std::string::npos && text.compare(start, 5, "<?xml") == 0;
+}
+
 // Every multi-byte sequence complete: the parser steps over a lead byte's continuation bytes
 // without looking at them, so a broken sequence near the end takes it past the text.
 bool isWellFormedUtf8(const std::string& text)
@@ -107,6 +113,10 @@ std::unique_ptr<juce::XmlElement> read(const void* data, int size)
     // The parser expands entities of a document type recursively and without limit, so a
     // self-referencing one exhausts the stack; a saved state never carries a document type.
     if (copy.find("<!DOCTYPE") != std::string::npos)
+        return nullptr;
+    // Inside an element, a processing instruction followed by text sends the parser round the
+    // same few characters for ever; a saved state has none besides its leading declaration.
+    if (copy.find("<?", hasDeclaration(copy) ? copy.find("?>") : 0) != std::string::npos)
         return nullptr;
     // The parser steps one character past a hexadecimal character reference that stops short
     // ("&#x4" at the very end takes it beyond the text's terminating zero); a space after the

@@ -224,7 +224,7 @@ std::vector<std::vector<char>> seedBlobs()
     parameter(*board, "mono").setValueNotifyingHost(1.0f);
     parameter(*board, "dac_prescaler").setValueNotifyingHost(0.81f);
     save();
-    seeds.push_back(makeBlob("<!-- saved --><?pi x?>\n<KORVANE extra=\"&amp;\"><PARAM id=\"output_filtering\" value=\"1\"/>"
+    seeds.push_back(makeBlob("<?xml version=\"1.0\"?><!-- saved -->\n<KORVANE extra=\"&amp;\"><PARAM id=\"output_filtering\" value=\"1\"/>"
                              "<PARAM id=\"dry_wet\" value=\"0.125\"/></KORVANE>"));
     seeds.push_back(makeBlob("<korvane><PARAM id=\"dac_prescaler\" value=\"0.5\"/><PARAM value=\"1\"/><other/></korvane>"));
     return seeds;

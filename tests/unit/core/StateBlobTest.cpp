@@ -352,6 +352,25 @@ TEST(StateBlob, FuzzFoundBrokenSequenceInAClosingTag)
     coretest::expectSameValues(before, snapshot(*board), "broken sequence in a closing tag");
 }
 
+TEST(StateBlob, ProcessingInstructionsBesidesTheDeclarationAreRefused)
+{
+    // The XML parser loops for ever on a processing instruction followed by text inside an
+    // element (found by the fuzz run); this test hangs when such text reaches it.
+    for (const std::string text : { "<korvane><?pi x?>text<PARAM id=\"mono\" value=\"1\"/></korvane>",
+                                    "<?xml version=\"1.0\"?> <korvane><PARAM id=\"mono\" value=\"1\"/><?a?>b</korvane>",
+                                    "<?xml version=\"1.0\"?><?other?><korvane><PARAM id=\"mono\" value=\"1\"/></korvane>" })
+    {
+        auto board = movedBoard();
+        const auto before = snapshot(*board);
+        restore(*board, makeBlob(text));
+        coretest::expectSameValues(before, snapshot(*board), text);
+    }
+
+    auto board = coretest::makeShippedBoard();
+    restore(*board, makeBlob("  <?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- a comment --><korvane><PARAM id=\"mono\" value=\"1\"/></korvane>"));
+    EXPECT_EQ(raw(*board, "mono"), 1.0f) << "a leading declaration and comments are fine";
+}
+
 TEST(StateBlob, WhitespaceAfterTheRootIsAccepted)
 {
     auto board = coretest::makeShippedBoard();
