@@ -26,6 +26,30 @@ int nestingBound(const std::string& text)
     return deepest;
 }
 
+// Only the five predefined entities and numeric character references up to U+10FFFF, each
+// closed by ';'. The parser treats an unknown reference whose name starts with '<' as markup
+// of its own, and steps one character past a hexadecimal reference that stops short; both
+// read beyond the text they are given.
+bool hasOnlyPlainReferences(const std::string& text)
+{
+    for (auto at = text.find('&'); at != std::string::npos; at = text.find('&', at + 1))
+    {
+        const auto end = text.find(';', at);
+        if (end == std::string::npos)
+            return false;
+        const auto name = text.substr(at + 1, end - at - 1);
+        if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos")
+            continue;
+        const bool hex = name.size() > 2 && name[0] == '#' && (name[1] == 'x' || name[1] == 'X');
+        const auto digits = name.substr(hex ? 2 : 1);
+        if (name.empty() || name[0] != '#' || digits.empty() || digits.size() > 7
+            || digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos
+            || std::stol(digits, nullptr, hex ? 16 : 10) > 0x10ffff)
+            return false;
+    }
+    return true;
+}
+
 bool hasDeclaration(const std::string& text)
 {
     const auto start = text.find_first_not_of(" \t\r\n");
@@ -108,7 +132,7 @@ std::unique_ptr<juce::XmlElement> read(const void* data, int size)
     const auto last = copy.find_last_not_of(" \t\r\n");
     if (last == std::string::npos || copy[last] != '>')
         return nullptr;
-    if (!isWellFormedUtf8(copy) || nestingBound(copy) > deepestNesting)
+    if (!isWellFormedUtf8(copy) || !hasOnlyPlainReferences(copy) || nestingBound(copy) > deepestNesting)
         return nullptr;
     // The parser expands entities of a document type recursively and without limit, so a
     // self-referencing one exhausts the stack; a saved state never carries a document type.
@@ -118,9 +142,8 @@ std::unique_ptr<juce::XmlElement> read(const void* data, int size)
     // same few characters for ever; a saved state has none besides its leading declaration.
     if (copy.find("<?", hasDeclaration(copy) ? copy.find("?>") : 0) != std::string::npos)
         return nullptr;
-    // The parser steps one character past a hexadecimal character reference that stops short
-    // ("&#x4" at the very end takes it beyond the text's terminating zero); a space after the
-    // text is what it steps over instead. Whitespace after the root element means nothing.
+    // Should the parser step one character too far at the end of the text, it steps over this
+    // space rather than past the terminating zero. Whitespace after the root means nothing.
     return juce::XmlDocument::parse(juce::String::fromUTF8(copy.c_str(), (int) copy.size()) + " ");
 }
 

@@ -371,6 +371,30 @@ TEST(StateBlob, ProcessingInstructionsBesidesTheDeclarationAreRefused)
     EXPECT_EQ(raw(*board, "mono"), 1.0f) << "a leading declaration and comments are fine";
 }
 
+TEST(StateBlob, OnlyPlainReferencesAreAccepted)
+{
+    // An unknown reference whose name starts with '<' is parsed by JUCE as markup of its own,
+    // where a cut hexadecimal reference sends the parser past the end of that text (into the
+    // allocation's slack, which the address sanitizer does not see).
+    const auto withValue = [](const std::string& value) {
+        return "<korvane><PARAM id=\"mono\" value=\"1\" note=\"" + value + "\"/></korvane>";
+    };
+    for (const std::string bad : { "&<a bbb=\"&#x;", "&#x;", "&#xg;", "&#;", "&unknown;", "&AMP;", "&amp", "& ",
+                                   "&#12345678;", "&#x110000;", "&#x12345678;", "&#-1;" })
+    {
+        auto board = movedBoard();
+        const auto before = snapshot(*board);
+        restore(*board, makeBlob(withValue(bad)));
+        coretest::expectSameValues(before, snapshot(*board), bad);
+    }
+    for (const std::string good : { "&amp;&lt;&gt;&quot;&apos;", "&#10;&#233;&#x1F600;&#X10FFFF;", "&#0000065;" })
+    {
+        auto board = coretest::makeShippedBoard();
+        restore(*board, makeBlob(withValue(good)));
+        EXPECT_EQ(raw(*board, "mono"), 1.0f) << good;
+    }
+}
+
 TEST(StateBlob, WhitespaceAfterTheRootIsAccepted)
 {
     auto board = coretest::makeShippedBoard();
