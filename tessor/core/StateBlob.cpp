@@ -40,9 +40,11 @@ bool hasOnlyPlainReferences(const std::string& text)
         const auto name = text.substr(at + 1, end - at - 1);
         if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos")
             continue;
-        const bool hex = name.size() > 2 && name[0] == '#' && (name[1] == 'x' || name[1] == 'X');
+        if (name.empty() || name[0] != '#')
+            return false;
+        const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
         const auto digits = name.substr(hex ? 2 : 1);
-        if (name.empty() || name[0] != '#' || digits.empty() || digits.size() > 7
+        if (digits.empty() || digits.size() > 7
             || digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos
             || std::stol(digits, nullptr, hex ? 16 : 10) > 0x10ffff)
             return false;
@@ -104,7 +106,9 @@ void write(const std::unique_ptr<juce::XmlElement>& xml, juce::MemoryBlock& dest
         bytes[4 + i] = (juce::uint8) (length >> (8 * i));
 }
 
-std::unique_ptr<juce::XmlElement> read(const void* data, int size)
+namespace
+{
+std::unique_ptr<juce::XmlElement> parse(const void* data, int size)
 {
     if (data == nullptr || size < 9)
         return nullptr;
@@ -145,6 +149,21 @@ std::unique_ptr<juce::XmlElement> read(const void* data, int size)
     // Should the parser step one character too far at the end of the text, it steps over this
     // space rather than past the terminating zero. Whitespace after the root means nothing.
     return juce::XmlDocument::parse(juce::String::fromUTF8(copy.c_str(), (int) copy.size()) + " ");
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> read(const void* data, int size)
+{
+    // A blob comes from outside: whatever goes wrong while reading it (memory running out for
+    // a huge one, say) means it is ignored, never an exception thrown into the host.
+    try
+    {
+        return parse(data, size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 
 void dropNonFiniteValues(juce::XmlElement& root)

@@ -379,7 +379,7 @@ TEST(StateBlob, OnlyPlainReferencesAreAccepted)
     const auto withValue = [](const std::string& value) {
         return "<korvane><PARAM id=\"mono\" value=\"1\" note=\"" + value + "\"/></korvane>";
     };
-    for (const std::string bad : { "&<a bbb=\"&#x;", "&#x;", "&#xg;", "&#;", "&unknown;", "&AMP;", "&amp", "& ",
+    for (const std::string bad : { "&<a bbb=\"&#x;", "&;", "&#", "&#x;", "&#xg;", "&#;", "&unknown;", "&AMP;", "&amp", "& ",
                                    "&#12345678;", "&#x110000;", "&#x12345678;", "&#-1;" })
     {
         auto board = movedBoard();
