@@ -1,0 +1,159 @@
+#include "ForwardingFactory.h"
+#include "BlockSplittingComponent.h"
+#include <cstring>
+
+// JUCE's VST3 wrapper is compiled with its factory entry renamed to this (see the plug-in's
+// CMakeLists.txt), so that the module's exported entry is the one below.
+extern "C" Steinberg::IPluginFactory* PLUGIN_API JuceVST3GetPluginFactory();
+
+namespace Vst3Wrapper
+{
+using namespace Steinberg;
+
+namespace
+{
+template <typename Interface>
+Interface* queryFrom(FUnknown* object)
+{
+    void* result = nullptr;
+    return object->queryInterface(Interface::iid, &result) == kResultOk ? static_cast<Interface*>(result) : nullptr;
+}
+
+// One factory for the module, as JUCE keeps one: later calls share it.
+ForwardingFactory* moduleFactory = nullptr;
+} // namespace
+
+ForwardingFactory::ForwardingFactory(IPluginFactory* juceFactory)
+    : inner(juceFactory), inner2(queryFrom<IPluginFactory2>(juceFactory)), inner3(queryFrom<IPluginFactory3>(juceFactory))
+{
+}
+
+ForwardingFactory::~ForwardingFactory()
+{
+    if (inner3 != nullptr)
+        inner3->release();
+    if (inner2 != nullptr)
+        inner2->release();
+    inner->release();
+    if (moduleFactory == this)
+        moduleFactory = nullptr;
+}
+
+tresult PLUGIN_API ForwardingFactory::queryInterface(const TUID queried, void** object)
+{
+    // Only what JUCE's factory offers, so a host sees the same versions of the interface.
+    if (FUnknownPrivate::iidEqual(queried, FUnknown::iid) || FUnknownPrivate::iidEqual(queried, IPluginFactory::iid)
+        || (inner2 != nullptr && FUnknownPrivate::iidEqual(queried, IPluginFactory2::iid))
+        || (inner3 != nullptr && FUnknownPrivate::iidEqual(queried, IPluginFactory3::iid)))
+    {
+        *object = static_cast<IPluginFactory3*>(this);
+        addRef();
+        return kResultOk;
+    }
+    *object = nullptr;
+    return kNoInterface;
+}
+
+uint32 PLUGIN_API ForwardingFactory::addRef()
+{
+    return ++references;
+}
+
+uint32 PLUGIN_API ForwardingFactory::release()
+{
+    const auto left = --references;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+tresult PLUGIN_API ForwardingFactory::getFactoryInfo(PFactoryInfo* info)
+{
+    return inner->getFactoryInfo(info);
+}
+
+int32 PLUGIN_API ForwardingFactory::countClasses()
+{
+    return inner->countClasses();
+}
+
+tresult PLUGIN_API ForwardingFactory::getClassInfo(int32 index, PClassInfo* info)
+{
+    return inner->getClassInfo(index, info);
+}
+
+tresult PLUGIN_API ForwardingFactory::getClassInfo2(int32 index, PClassInfo2* info)
+{
+    return inner2 != nullptr ? inner2->getClassInfo2(index, info) : kNotImplemented;
+}
+
+tresult PLUGIN_API ForwardingFactory::getClassInfoUnicode(int32 index, PClassInfoW* info)
+{
+    return inner3 != nullptr ? inner3->getClassInfoUnicode(index, info) : kNotImplemented;
+}
+
+tresult PLUGIN_API ForwardingFactory::setHostContext(FUnknown* context)
+{
+    return inner3 != nullptr ? inner3->setHostContext(context) : kNotImplemented;
+}
+
+tresult PLUGIN_API ForwardingFactory::createInstance(FIDString cid, FIDString interfaceId, void** object)
+{
+    if (cid == nullptr || interfaceId == nullptr || object == nullptr || !isAudioComponent(cid))
+        return inner->createInstance(cid, interfaceId, object);
+    return createWrapped(cid, interfaceId, object);
+}
+
+bool ForwardingFactory::isAudioComponent(FIDString cid)
+{
+    for (int32 i = 0; i < inner->countClasses(); ++i)
+    {
+        PClassInfo info {};
+        if (inner->getClassInfo(i, &info) == kResultOk && std::memcmp(info.cid, cid, sizeof(TUID)) == 0)
+            return std::strncmp(info.category, kVstAudioEffectClass, PClassInfo::kCategorySize) == 0;
+    }
+    return false;
+}
+
+tresult ForwardingFactory::createWrapped(FIDString cid, FIDString interfaceId, void** object)
+{
+    *object = nullptr;
+    void* created = nullptr;
+    const auto result = inner->createInstance(cid, Vst::IComponent::iid, &created);
+    if (result != kResultOk || created == nullptr)
+        return result == kResultOk ? kNoInterface : result;
+
+    auto* component = static_cast<Vst::IComponent*>(created);
+    auto* processor = queryFrom<Vst::IAudioProcessor>(component);
+    if (processor == nullptr)
+    {
+        // Without a processor there is no process call to guard.
+        const auto answer = component->queryInterface(interfaceId, object);
+        component->release();
+        return answer;
+    }
+
+    auto* proxy = new BlockSplittingComponent(component, processor);
+    processor->release();
+    component->release();
+    const auto answer = proxy->queryInterface(interfaceId, object);
+    proxy->release();
+    return answer;
+}
+} // namespace Vst3Wrapper
+
+// The module's VST3 entry: JUCE's factory, behind the one above.
+extern "C" SMTG_EXPORT_SYMBOL Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory()
+{
+    using Vst3Wrapper::moduleFactory;
+    if (moduleFactory != nullptr)
+    {
+        moduleFactory->addRef();
+        return moduleFactory;
+    }
+    auto* juceFactory = JuceVST3GetPluginFactory();
+    if (juceFactory == nullptr)
+        return nullptr;
+    moduleFactory = new Vst3Wrapper::ForwardingFactory(juceFactory);
+    return moduleFactory;
+}
