@@ -99,7 +99,9 @@ tresult PLUGIN_API ForwardingFactory::setHostContext(FUnknown* context)
 
 tresult PLUGIN_API ForwardingFactory::createInstance(FIDString cid, FIDString interfaceId, void** object)
 {
-    if (cid == nullptr || interfaceId == nullptr || object == nullptr || !isAudioComponent(cid))
+    if (object == nullptr)
+        return kInvalidArgument;
+    if (cid == nullptr || interfaceId == nullptr || !isAudioComponent(cid))
         return inner->createInstance(cid, interfaceId, object);
     return createWrapped(cid, interfaceId, object);
 }
