@@ -5,22 +5,6 @@
 
 namespace coretest
 {
-namespace
-{
-// Timers, the image cache and the message manager need JUCE set up once per process.
-class JuceEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { juce.reset(); }
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
-};
-
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new JuceEnvironment);
-} // namespace
-
 // A name never used before in this process, so that the image cache, which keys files by
 // their path, cannot hand out an image of an earlier test's folder.
 TempFolder::TempFolder()

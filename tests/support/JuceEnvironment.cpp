@@ -4,7 +4,7 @@
 
 namespace
 {
-// The image cache starts a timer, which needs JUCE set up once per process.
+// Timers, the image cache and the message manager need JUCE set up once per process.
 class JuceEnvironment : public ::testing::Environment
 {
 public:
