@@ -37,6 +37,19 @@ KorvaneAudioProcessor::~KorvaneAudioProcessor() = default;
 
 void KorvaneAudioProcessor::prepareToPlay(double hostRate, int samplesPerBlock)
 {
+    // A rate that is no positive number gives no defined chip-sample count per block (a
+    // negative one overruns the chip buffers): stay unprepared, so the input passes unchanged.
+    if (!(hostRate > 0.0 && std::isfinite(hostRate)))
+    {
+        engine.filter.reset();
+        engine.outputRight.reset();
+        engine.outputLeft.reset();
+        engine.inputRight.reset();
+        engine.inputLeft.reset();
+        setLatencySamples(0);
+        return;
+    }
+
     const int preparedBlock = std::max(1, samplesPerBlock);
     sampleRate = (float) hostRate;
     engine.inputLeft = std::make_unique<Resampler>(hostRate, engine.chipRate, preparedBlock);

@@ -242,6 +242,27 @@ TEST_F(ProcessorFixture, EmptyAndUnpreparedBlocksLeaveTheInputAlone)
     SUCCEED();
 }
 
+TEST_F(ProcessorFixture, UnusableSampleRatesLeaveTheProcessorUnprepared)
+{
+    // A rate that is no positive number would make the chip-sample count of a block
+    // undefined (and negative counts overrun the chip buffers); such a preparation is refused.
+    const double rates[] = { 0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity() };
+    for (const double rate : rates)
+    {
+        processor = std::make_unique<KorvaneAudioProcessor>();
+        prepare(rate, 512);
+        const auto in = sine(440.0, 44100.0, 2048);
+        const auto out = run(in, in, 512);
+        EXPECT_EQ(out[0], in) << "rate " << rate;
+        EXPECT_EQ(processor->getLatencySamples(), 0) << "rate " << rate;
+
+        prepare(44100.0, 512);
+        EXPECT_GT(processor->getLatencySamples(), 0) << "a usable rate prepares again";
+        EXPECT_TRUE(allFinite(run(in, in, 512)));
+    }
+}
+
 TEST_F(ProcessorFixture, OneInputChannelFeedsBothChainsAndClearsTheSecondOutput)
 {
     auto layout = processor->getBusesLayout();
