@@ -12,6 +12,11 @@ using SmoothedLowPass = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::LowP
 constexpr double legacyCutoff = 3900.0;
 constexpr double crystalClearCutoff = 20000.0;
 
+// The host rates and block sizing the converters are built for.
+constexpr double lowestHostRate = 1000.0;
+constexpr double highestHostRate = 1536000.0;
+constexpr int largestPreparedBlock = 65536;
+
 // Far beyond any audio level, small enough that the converters' sums stay finite.
 constexpr float inputLimit = 1.0e7f;
 
@@ -38,8 +43,9 @@ KorvaneAudioProcessor::~KorvaneAudioProcessor() = default;
 void KorvaneAudioProcessor::prepareToPlay(double hostRate, int samplesPerBlock)
 {
     // A rate that is no positive number gives no defined chip-sample count per block (a
-    // negative one overruns the chip buffers): stay unprepared, so the input passes unchanged.
-    if (!(hostRate > 0.0 && std::isfinite(hostRate)))
+    // negative one overruns the chip buffers), and absurd ones would size the converters in
+    // gigabytes: stay unprepared, so the input passes unchanged.
+    if (!(hostRate >= lowestHostRate && hostRate <= highestHostRate))
     {
         engine.filter.reset();
         engine.outputRight.reset();
@@ -50,7 +56,8 @@ void KorvaneAudioProcessor::prepareToPlay(double hostRate, int samplesPerBlock)
         return;
     }
 
-    const int preparedBlock = std::max(1, samplesPerBlock);
+    // Longer blocks than this are still processed whole, in passes; only the sizing stops here.
+    const int preparedBlock = juce::jlimit(1, largestPreparedBlock, samplesPerBlock);
     sampleRate = (float) hostRate;
     engine.inputLeft = std::make_unique<Resampler>(hostRate, engine.chipRate, preparedBlock);
     engine.inputRight = std::make_unique<Resampler>(hostRate, engine.chipRate, preparedBlock);

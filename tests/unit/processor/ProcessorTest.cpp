@@ -245,9 +245,10 @@ TEST_F(ProcessorFixture, EmptyAndUnpreparedBlocksLeaveTheInputAlone)
 TEST_F(ProcessorFixture, UnusableSampleRatesLeaveTheProcessorUnprepared)
 {
     // A rate that is no positive number would make the chip-sample count of a block
-    // undefined (and negative counts overrun the chip buffers); such a preparation is refused.
+    // undefined (and negative counts overrun the chip buffers), absurd ones would size the
+    // converters in gigabytes or overflow their sizes; such a preparation is refused.
     const double rates[] = { 0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(),
-                             std::numeric_limits<double>::infinity() };
+                             std::numeric_limits<double>::infinity(), 1.0e-3, 999.0, 1.0e12 };
     for (const double rate : rates)
     {
         processor = std::make_unique<KorvaneAudioProcessor>();
@@ -260,6 +261,23 @@ TEST_F(ProcessorFixture, UnusableSampleRatesLeaveTheProcessorUnprepared)
         prepare(44100.0, 512);
         EXPECT_GT(processor->getLatencySamples(), 0) << "a usable rate prepares again";
         EXPECT_TRUE(allFinite(run(in, in, 512)));
+    }
+}
+
+TEST_F(ProcessorFixture, ExtremeButUsableSettingsStillProcess)
+{
+    struct Case { double rate; int announced; int block; };
+    const Case cases[] = { { 1000.0, 512, 700 }, { 1536000.0, 1 << 20, 70000 }, { 44100.0, 1 << 30, 8192 } };
+    for (const auto& c : cases)
+    {
+        processor = std::make_unique<KorvaneAudioProcessor>();
+        set("dry_wet", 0.0f);
+        prepare(c.rate, c.announced);
+        EXPECT_GT(processor->getLatencySamples(), 0) << c.rate;
+        const auto in = sine(std::min(c.rate / 50.0, 2000.0), c.rate, c.block * 3);
+        const auto out = run(in, in, c.block);
+        EXPECT_TRUE(allFinite(out));
+        EXPECT_LT(delayedError(in, out[0], exactDelay(c.rate), c.block), 0.01f) << "rate " << c.rate;
     }
 }
 
