@@ -66,8 +66,7 @@ TEST(SignalPathLatency, RepreparingAtAnotherRateReportsThatRatesLatency)
 
     instance->releaseResources();
     instance->setRateAndBufferSizeDetails(96000.0, 1024);
-    instance->prepareToPlay(96000.0, 1024);
-    testhost::PluginHost::deliverPendingMessages();
+    testhost::PluginHost::prepare(*instance, 96000.0, 1024);
     EXPECT_EQ(instance->getLatencySamples(), latency96k);
 
     const auto probe = probeDryPath(*instance, 96000.0, { 1024 }, 24000);

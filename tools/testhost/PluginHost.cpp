@@ -1,4 +1,5 @@
 #include "PluginHost.h"
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
 
 namespace testhost
 {
@@ -28,10 +29,44 @@ std::unique_ptr<juce::AudioPluginInstance> PluginHost::createInstance(double sam
     if (instance == nullptr)
         return nullptr;
 
-    instance->setRateAndBufferSizeDetails(sampleRate, maximumBlockSize);
-    instance->prepareToPlay(sampleRate, maximumBlockSize);
-    deliverPendingMessages();
+    prepare(*instance, sampleRate, maximumBlockSize);
     return instance;
+}
+
+namespace
+{
+struct ComponentFinder : juce::ExtensionsVisitor
+{
+    void visitVST3Client(const VST3Client& client) override { component = client.getIComponentPtr(); }
+    Steinberg::Vst::IComponent* component = nullptr;
+};
+
+// The latency the plug-in's audio processor reports right now, asked directly.
+int latencyAskedDirectly(juce::AudioPluginInstance& instance)
+{
+    ComponentFinder finder;
+    instance.getExtensions(finder);
+    auto* component = finder.component;
+    if (component == nullptr)
+        return -1;
+    Steinberg::Vst::IAudioProcessor* processor = nullptr;
+    if (component->queryInterface(Steinberg::Vst::IAudioProcessor::iid, (void**) &processor) != Steinberg::kResultOk
+        || processor == nullptr)
+        return -1;
+    const auto latency = (int) processor->getLatencySamples();
+    processor->release();
+    return latency;
+}
+} // namespace
+
+void PluginHost::prepare(juce::AudioPluginInstance& instance, double sampleRate, int maximumBlockSize)
+{
+    instance.setRateAndBufferSizeDetails(sampleRate, maximumBlockSize);
+    instance.prepareToPlay(sampleRate, maximumBlockSize);
+    deliverPendingMessages();
+    const auto expected = latencyAskedDirectly(instance);
+    for (int waited = 0; expected >= 0 && instance.getLatencySamples() != expected && waited < 10000; waited += 10)
+        deliverPendingMessages(10);
 }
 void PluginHost::deliverPendingMessages(int milliseconds)
 {

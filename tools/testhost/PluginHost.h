@@ -24,6 +24,11 @@ public:
     std::unique_ptr<juce::AudioPluginInstance> createInstance(double sampleRate, int maximumBlockSize,
                                                               juce::String& error) const;
 
+    // Prepares an instance as a DAW would, then runs the message loop until the host has heard
+    // the latency the plug-in reports: the plug-in announces it from its own message thread, so
+    // under load it can take longer than a moment to arrive.
+    static void prepare(juce::AudioPluginInstance& instance, double sampleRate, int maximumBlockSize);
+
     // Runs the message loop for a moment, as a DAW's would between calls: restarts the plug-in
     // asks for (a new latency, say) arrive asynchronously on the message thread.
     static void deliverPendingMessages(int milliseconds = 20);
