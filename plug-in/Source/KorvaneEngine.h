@@ -11,6 +11,17 @@ struct KORVANE
 {
     static constexpr int bufferLength = 24576;
     using ChipBuffer = std::array<float, bufferLength>;
+    using WetFilter = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::LowPass<6>, 2, Dsp::DirectFormII>;
+
+    // Sets the wet filter to order 1 at the chip rate with this cutoff; every call restarts its glide.
+    void setFilterCutoff(double cutoff)
+    {
+        auto params = filter->getParams();
+        params[0] = chipRate;
+        params[1] = 1.0;
+        params[2] = cutoff;
+        filter->setParams(params);
+    }
 
     ChipBuffer wetLeft, wetRight;
     ChipBuffer dryLeft, dryRight;

@@ -7,8 +7,6 @@ AssetsManager KorvaneAudioProcessor::assetsManager(juce::File(KORVANE_PROCESSOR_
 
 namespace
 {
-using SmoothedLowPass = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::LowPass<6>, 2, Dsp::DirectFormII>;
-
 constexpr double legacyCutoff = 3900.0;
 constexpr double crystalClearCutoff = 20000.0;
 
@@ -66,12 +64,8 @@ void KorvaneAudioProcessor::prepareToPlay(double hostRate, int samplesPerBlock)
     engine.chipSampleSurplus = 0.0;
     meterFallRate = 0.75f;
 
-    engine.filter = std::make_unique<SmoothedLowPass>(2 * preparedBlock);
-    auto params = engine.filter->getParams();
-    params[0] = engine.chipRate;
-    params[1] = 1.0;
-    params[2] = legacyCutoff;
-    engine.filter->setParams(params);
+    engine.filter = std::make_unique<KORVANE::WetFilter>(2 * preparedBlock);
+    engine.setFilterCutoff(legacyCutoff);
 
     // A pass takes at most ceil(x) + 1 chip samples for x = pass * chip rate / host rate.
     const double chipPerHost = engine.chipRate / hostRate;
@@ -96,11 +90,7 @@ void KorvaneAudioProcessor::readParameters()
     }
 
     const bool crystalClear = filteringValue != nullptr && filteringValue->load() == 1.0f;
-    auto params = engine.filter->getParams();
-    params[0] = engine.chipRate;
-    params[1] = 1.0;
-    params[2] = crystalClear ? crystalClearCutoff : legacyCutoff;
-    engine.filter->setParams(params);
+    engine.setFilterCutoff(crystalClear ? crystalClearCutoff : legacyCutoff);
 
     if (monoValue != nullptr)
         mono = monoValue->load() == 1.0f;

@@ -3,7 +3,7 @@
 
 namespace
 {
-using SmoothedLowPass = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::LowPass<6>, 2, Dsp::DirectFormII>;
+using SmoothedLowPass = KORVANE::WetFilter;
 
 constexpr double chipRate = 53267.0;
 

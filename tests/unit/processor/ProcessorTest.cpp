@@ -4,7 +4,7 @@
 
 namespace
 {
-using SmoothedLowPass = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::LowPass<6>, 2, Dsp::DirectFormII>;
+using SmoothedLowPass = KORVANE::WetFilter;
 
 std::vector<float> silence(int length) { return std::vector<float>((size_t) length, 0.0f); }
 
