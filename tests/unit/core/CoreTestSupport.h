@@ -6,25 +6,11 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "AssetsManager.h"
 #include "Motherboard.h"
+#include "TempFolder.h"
 
 namespace coretest
 {
-// A fresh folder under the system's temporary directory, removed with its contents.
-class TempFolder
-{
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const juce::File& path() const { return folder; }
-    juce::File write(const juce::String& name, const juce::String& text) const;
-    juce::File write(const juce::String& name, const juce::MemoryBlock& bytes) const;
-
-private:
-    juce::File folder;
-};
+using testsupport::TempFolder;
 
 // An assets folder holding one machine document and a processor built from it; nothing is
 // embedded unless a lookup is given.

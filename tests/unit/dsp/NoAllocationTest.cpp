@@ -2,34 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-std::atomic<bool> counting { false };
-std::atomic<int> allocations { 0 };
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (counting.load())
-        ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+#include "AllocationCounter.h"
 
 using namespace DspTest;
 
@@ -45,15 +18,15 @@ TEST(SmoothedFilter, SettingAndProcessingAllocateNothing)
     float* const* f = floats.channels();
     double* const* d = doubles.channels();
 
-    // The counter itself sees allocations.
-    counting = true;
-    void* volatile probe = ::operator new(sizeof(double));
-    ::operator delete(probe);
-    counting = false;
-    ASSERT_EQ(allocations.load(), 1);
+    {
+        // The counter itself sees allocations.
+        testsupport::AllocationWatch probeWatch;
+        void* volatile probe = ::operator new(sizeof(double));
+        ::operator delete(probe);
+        ASSERT_EQ(probeWatch.count(), 1);
+    }
 
-    allocations = 0;
-    counting = true;
+    testsupport::AllocationWatch watch;
     for (int block = 0; block < 20; ++block)
     {
         Dsp::Params p = filter.getParams();
@@ -63,7 +36,6 @@ TEST(SmoothedFilter, SettingAndProcessingAllocateNothing)
         filter.process(619, f);
         filter.process(619, d);
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(watch.count(), 0);
 }
 } // namespace
