@@ -22,7 +22,9 @@ public:
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
 
-    // What the globals of the same names call. A call with a non-finite float draws nothing.
+    // What the globals of the same names call. A call with a non-finite float draws nothing, and
+    // so does an integer rectangle of drawImage or drawFittedText whose far edge lies beyond int
+    // (tileImage's clip simply ends at the last int).
     void tileImage(const juce::String& name, int x, int y, int w, int h);
     void drawImage(const juce::String& name, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh);
     void setColour(juce::uint32 argb);
