@@ -36,8 +36,9 @@ bool isVersion4Uuid(const juce::String& text)
            && juce::String("89ab").containsChar(text[16]);
 }
 
+// A fixture whose widgets are of type W, each built on the fixture's assets.
 template <typename W>
-class EveryWidgetType : public testing::Test
+class WidgetsOf : public testing::Test
 {
 protected:
     // Builds the widget and checks that building it reported nothing.
@@ -49,6 +50,11 @@ protected:
     }
 
     StripAssets files;
+};
+
+template <typename W>
+class EveryWidgetType : public WidgetsOf<W>
+{
 };
 
 using WidgetTypes = testing::Types<PlainWidget, ResendingWidget<juce::TextButton>, ResendingWidget<juce::Label>,
@@ -178,18 +184,7 @@ TYPED_TEST(EveryWidgetType, AWidgetDestroyedBeforeItsNodeIsEditedLeavesNothingBe
     EXPECT_EQ(output, "");
 }
 
-class WidgetNode : public testing::Test
-{
-protected:
-    std::unique_ptr<PlainWidget> build(const juce::ValueTree& node)
-    {
-        std::unique_ptr<PlainWidget> widget;
-        EXPECT_EQ(capturedStdout([&] { widget = std::make_unique<PlainWidget>(&files.assets, node); }), "");
-        return widget;
-    }
-
-    StripAssets files;
-};
+using WidgetNode = WidgetsOf<PlainWidget>;
 
 TEST_F(WidgetNode, ANodeWithoutUuidGainsAVersion4UuidAsItsLastAttributeWithoutUndo)
 {
