@@ -80,7 +80,7 @@ void ValueTreeWidget::resendProperties()
         state.sendPropertyChangeMessage(state.getPropertyName(i));
 }
 
-bool ValueTreeWidget::hasInvalidImage()
+bool ValueTreeWidget::hasInvalidImage() const
 {
     return state.hasProperty(IDs::Src) && image.isNull();
 }

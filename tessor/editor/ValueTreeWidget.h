@@ -19,7 +19,7 @@ public:
     ~ValueTreeWidget() override;
 
     // True when the node names an image that could not be loaded.
-    virtual bool hasInvalidImage();
+    virtual bool hasInvalidImage() const;
 
     // The look-and-feel drawing overrides go here, between the image check and the button
     // operations.

@@ -19,7 +19,7 @@ Widget<T>::~Widget()
 }
 
 template <typename T>
-bool Widget<T>::hasInvalidImage()
+bool Widget<T>::hasInvalidImage() const
 {
     return !state.hasType(IDs::Container) && ValueTreeWidget::hasInvalidImage();
 }

@@ -14,7 +14,7 @@ public:
            const juce::String& name);
     ~Widget() override;
 
-    bool hasInvalidImage() override;
+    bool hasInvalidImage() const override;
     void uuidChanged(const juce::var& uuid) override;
     void positionChanged(const juce::var& x, const juce::var& y) override;
     void sizeChanged(const juce::var& width, const juce::var& height) override;

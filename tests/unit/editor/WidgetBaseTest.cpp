@@ -232,33 +232,33 @@ TEST_F(WidgetNode, TheImageIsTheDensityVariantOfSrc)
         const char* type;
         const char* src;
         int density;
-        int width; // 0: no image
+        juce::Rectangle<int> bounds; // empty: no image
         bool invalid;
     };
     const Case cases[] = {
-        { "static-decoration", "knob.png", 72, 10, false },
-        { "static-decoration", "knob.png", 144, 20, false },
-        { "static-decoration", "knob.png", 96, 0, true },    // no such variant, and no fallback
-        { "static-decoration", "plain.png", 72, 0, true },   // only variants are looked up
-        { "static-decoration", "broken.png", 72, 0, true },
-        { "static-decoration", "", 72, 0, true },
-        { "panel", "knob.png", 96, 0, true },
-        { "container", "knob.png", 96, 0, false },           // a container draws no strip
-        { "container", "broken.png", 72, 0, false },
+        { "static-decoration", "knob.png", 72, { 10, 32 }, false },
+        { "static-decoration", "knob.png", 144, { 20, 64 }, false },
+        { "static-decoration", "knob.png", 96, {}, true },  // no such variant, and no fallback
+        { "static-decoration", "plain.png", 72, {}, true }, // only variants are looked up
+        { "static-decoration", "broken.png", 72, {}, true },
+        { "static-decoration", "", 72, {}, true },
+        { "panel", "knob.png", 96, {}, true },
+        { "container", "knob.png", 96, {}, false }, // a container draws no strip
+        { "container", "broken.png", 72, {}, false },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(juce::String(c.type) + " " + c.src + " at " + juce::String(c.density));
         ScopedDensity density(files.assets, c.density);
-        const auto widget = build(makeNode(c.type, { { "src", c.src }, { "frames", "4" } }));
-        EXPECT_EQ(widget->image.getWidth(), c.width);
-        EXPECT_EQ(widget->image.isNull(), c.width == 0);
+        const auto widget = build(makeNode(c.type, { { "src", c.src } }));
+        EXPECT_EQ(widget->image.getBounds(), c.bounds);
+        EXPECT_EQ(widget->image.isNull(), c.bounds.isEmpty());
         EXPECT_EQ(widget->hasInvalidImage(), c.invalid);
-        if (c.width != 0)
+        if (!c.bounds.isEmpty())
         {
-            const int frameHeight = widget->image.getHeight() / widget->frames;
-            EXPECT_EQ(frameHeight, c.width * 8 / 10);
-            EXPECT_EQ(widget->image.getPixelAt(c.width / 2, 2 * frameHeight + frameHeight / 2), frameColour(2));
+            const int frameHeight = c.bounds.getHeight() / 4;
+            EXPECT_EQ(widget->image.getPixelAt(c.bounds.getWidth() / 2, 2 * frameHeight + frameHeight / 2),
+                      frameColour(2));
         }
     }
 
