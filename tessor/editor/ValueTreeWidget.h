@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AssetsManager.h"
+#include "GraphicsBridge.h"
 #include "Lua.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -21,8 +22,36 @@ public:
     // True when the node names an image that could not be loaded.
     virtual bool hasInvalidImage() const;
 
-    // The look-and-feel drawing overrides go here, between the image check and the button
-    // operations.
+    // The widget is its own look-and-feel: sliders and image buttons draw frames of the strip,
+    // text buttons and labels draw through the script hooks of the same names.
+    juce::Typeface::Ptr getTypefaceForFont(const juce::Font& font) override;
+    juce::Font getSliderPopupFont(juce::Slider& slider) override;
+    void drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                          float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
+    void drawLinearSliderBackground(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                    float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
+                                    juce::Slider& slider) override;
+    void drawLinearSliderThumb(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                               float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
+                               juce::Slider& slider) override;
+    void drawLinearSlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                          float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
+                          juce::Slider& slider) override;
+    juce::Slider::SliderLayout getSliderLayout(juce::Slider& slider) override;
+    juce::Button* createSliderButton(juce::Slider& slider, bool isIncrement) override;
+    void drawImageButton(juce::Graphics& g, juce::Image* buttonImage, int imageX, int imageY, int imageW, int imageH,
+                         const juce::Colour& overlayColour, float imageOpacity, juce::ImageButton& button) override;
+    void drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
+                              bool isHighlighted, bool isDown) override;
+    juce::Font getTextButtonFont(juce::TextButton& button, int buttonHeight) override;
+    int getTextButtonWidthToFitText(juce::TextButton& button, int buttonHeight) override;
+    void drawLabel(juce::Graphics& g, juce::Label& label) override;
+    void drawButtonText(juce::Graphics& g, juce::TextButton& button, bool isHighlighted, bool isDown) override;
+    void drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool isHighlighted, bool isDown) override;
+    void changeToggleButtonWidthToFitText(juce::ToggleButton& button) override;
+    void drawTickBox(juce::Graphics& g, juce::Component& component, float x, float y, float w, float h, bool ticked,
+                     bool isEnabled, bool isHighlighted, bool isDown) override;
+    void drawDrawableButton(juce::Graphics& g, juce::DrawableButton& button, bool isHighlighted, bool isDown) override;
 
     // Script-facing button operations; only button widgets act on them.
     virtual void setToggled(bool on);
@@ -57,9 +86,25 @@ public:
     juce::UndoManager* undoManager; // handed on to child widgets; never used here
     Controller* controller;         // the editor that built the widget; not owned
 
+    // Paints a plain-component widget of this size: the image-drawn element types scale their
+    // whole image into it, every other type draws through its script's drawComponentBasedWidget.
+    void drawComponentBasedWidget(juce::Graphics& g, int width, int height);
+
 protected:
+    // Calls the script hook `hook` with a drawing bridge on `g` for the length of the call.
+    // The call is protected: a missing or failing hook prints its error line and draws nothing more.
+    template <typename... Args>
+    void drawThroughScript(juce::Graphics& g, const char* hook, const Args&... args);
+
     // Sends a change message for every property of the node, so that a finished widget class
     // applies the initial values through its own handlers. The count is read again after every
     // message: a handler may add properties to the node.
     void resendProperties();
 };
+
+template <typename... Args>
+void ValueTreeWidget::drawThroughScript(juce::Graphics& g, const char* hook, const Args&... args)
+{
+    const Bridges::Graphics bridge(g, luaState, nullptr);
+    luaState.call(hook, args...);
+}
