@@ -1,3 +1,4 @@
+#include "AsDesktopDefault.h"
 #include "ControllerLookAndFeel.h"
 #include "GraphicsBridge.h"
 #include "PaintFixture.h"
@@ -10,31 +11,6 @@
 
 namespace
 {
-// JUCE resolves fonts only through the desktop default and caches typefaces process-wide:
-// without both steps a case would see an earlier test's typeface and pass vacuously.
-class AsDesktopDefault
-{
-public:
-    explicit AsDesktopDefault(juce::LookAndFeel& lookAndFeel)
-        : previous(&juce::Desktop::getInstance().getDefaultLookAndFeel())
-    {
-        juce::Desktop::getInstance().setDefaultLookAndFeel(&lookAndFeel);
-        juce::Typeface::clearTypefaceCache();
-    }
-
-    ~AsDesktopDefault()
-    {
-        juce::Desktop::getInstance().setDefaultLookAndFeel(previous);
-        juce::Typeface::clearTypefaceCache();
-    }
-
-    AsDesktopDefault(const AsDesktopDefault&) = delete;
-    AsDesktopDefault& operator=(const AsDesktopDefault&) = delete;
-
-private:
-    juce::LookAndFeel* previous;
-};
-
 // Name, style and measured width together tell the embedded fonts apart.
 struct FontIdentity
 {

@@ -8,19 +8,6 @@ using namespace widgettest;
 
 namespace
 {
-// The widget kinds re-send their node's properties once their class is complete, as
-// ComponentBasedWidget does; this stands for them on the other four component types.
-template <typename T>
-class ResendingWidget : public Widget<T>
-{
-public:
-    ResendingWidget(AssetsManager* manager, const juce::ValueTree& node)
-        : Widget<T>(manager, node, nullptr, nullptr, "probe")
-    {
-        this->resendProperties();
-    }
-};
-
 class PlainWidget : public ComponentBasedWidget
 {
 public:

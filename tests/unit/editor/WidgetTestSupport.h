@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AssetsManager.h"
+#include "Widget.h"
 #include "StdoutCapture.h"
 #include "TempFolder.h"
 
@@ -48,6 +49,19 @@ private:
 };
 
 using Attributes = std::initializer_list<std::pair<const char*, const char*>>;
+
+// The widget kinds re-send their node's properties once their class is complete, as
+// ComponentBasedWidget does; this stands for them on the other four component types.
+template <typename T>
+class ResendingWidget : public Widget<T>
+{
+public:
+    ResendingWidget(AssetsManager* manager, const juce::ValueTree& node)
+        : Widget<T>(manager, node, nullptr, nullptr, "probe")
+    {
+        this->resendProperties();
+    }
+};
 
 // A node of the given element type with the attributes in the given order.
 juce::ValueTree makeNode(const juce::Identifier& type, Attributes attributes);
