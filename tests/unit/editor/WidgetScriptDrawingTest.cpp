@@ -1,0 +1,361 @@
+#include "AsDesktopDefault.h"
+#include "ComponentBasedWidget.h"
+#include "ControllerLookAndFeel.h"
+#include "DrawingTestSupport.h"
+#include "IDs.h"
+#include "TypefaceScript.h"
+
+#include <BinaryData.h>
+
+#include <limits>
+
+using namespace drawingtest;
+using widgettest::ResendingWidget;
+using widgettest::globalText;
+using widgettest::makeNode;
+
+namespace
+{
+constexpr juce::uint32 green = 0xff00ff00;
+
+int errorLines(const std::string& output)
+{
+    int count = 0;
+    for (auto at = output.find("Orva: ERROR: "); at != std::string::npos; at = output.find("Orva: ERROR: ", at + 1))
+        ++count;
+    return count;
+}
+
+// Records every call of the named hooks as "hook arg,arg,..." in the global `calls`, joined by ";".
+juce::String recordingHooks(std::initializer_list<const char*> hooks)
+{
+    juce::String code = "calls = ''\n"
+                        "local function record(hook, ...)\n"
+                        "  local parts = {}\n"
+                        "  for i = 1, select('#', ...) do parts[i] = tostring((select(i, ...))) end\n"
+                        "  calls = calls .. hook .. ' ' .. table.concat(parts, ',') .. ';'\n"
+                        "end\n";
+    for (const auto* hook : hooks)
+        code << "function " << hook << "(...) record('" << hook << "', ...) end\n";
+    return code;
+}
+
+juce::MouseEvent mouseRelease(juce::Component& component, juce::ModifierKeys buttons, int clicks)
+{
+    const juce::Point<float> where(3.0f, 4.0f);
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             where,
+             buttons,
+             juce::MouseInputSource::defaultPressure,
+             juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation,
+             juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY,
+             &component,
+             &component,
+             juce::Time::getCurrentTime(),
+             where,
+             juce::Time::getCurrentTime(),
+             clicks,
+             false };
+}
+
+class ScriptDrawing : public testing::Test
+{
+protected:
+    std::unique_ptr<ComponentBasedWidget> plain(const juce::Identifier& type, widgettest::Attributes attributes)
+    {
+        return std::make_unique<ComponentBasedWidget>(&files.assets, makeNode(type, attributes), nullptr, nullptr,
+                                                      "probe");
+    }
+
+    widgettest::StripAssets files;
+};
+
+TEST_F(ScriptDrawing, NineElementTypesShowTheirWholeImageAndTheRestDrawThroughTheirScript)
+{
+    files.addStrip("picture_72dpi.png", 10, 10, 1);
+    const char* const hook = "function drawComponentBasedWidget(width, height)\n"
+                             "  fillAll(0xff00ff00)\n"
+                             "  seen = width .. 'x' .. height\n"
+                             "end";
+    const juce::Identifier imageTypes[] = { IDs::Panel,          IDs::AudioInputSocket, IDs::AudioOutputSocket,
+                                            IDs::CVInputSocket,  IDs::CVOutputSocket,   IDs::CVTrimKnob,
+                                            IDs::DeviceName,     IDs::PatchBrowseGroup, IDs::SampleBrowseGroup };
+    const juce::Identifier scriptTypes[] = { IDs::Container, IDs::StaticDecoration, IDs::Placeholder,
+                                             IDs::CableOrigin, "no-such-element" };
+
+    for (const auto& type : imageTypes)
+    {
+        auto widget = plain(type, { { "width", "40" }, { "height", "30" }, { "src", "picture.png" }, { "lua", hook } });
+        const auto canvas = paintAlone(*widget);
+        // Scaled from 10 by 10 to fill the widget.
+        for (const auto& [x, y] : { std::pair { 3, 3 }, { 20, 15 }, { 36, 26 } })
+            EXPECT_EQ(frameAt(*canvas, x, y), 0) << type.toString() << " at " << x << "," << y;
+        EXPECT_EQ(globalText(widget->luaState, "seen"), "nil") << type.toString() << " never calls its script";
+
+        widget->image = {};
+        EXPECT_TRUE(paintAlone(*widget)->isBlank()) << type.toString() << " without an image";
+    }
+    for (const auto& type : scriptTypes)
+    {
+        auto widget = plain(type, { { "width", "40" }, { "height", "30" }, { "src", "picture.png" }, { "lua", hook } });
+        const auto canvas = paintAlone(*widget);
+        EXPECT_EQ(canvas->pixel(20, 15), green) << type.toString();
+        EXPECT_EQ(globalText(widget->luaState, "seen"), "40x30") << type.toString();
+    }
+}
+
+TEST_F(ScriptDrawing, WithTheDefaultHookAScriptDrawnElementShowsNothing)
+{
+    files.addStrip("picture_72dpi.png", 10, 10, 1);
+    auto decoration = plain(IDs::StaticDecoration, { { "width", "40" }, { "height", "30" }, { "src", "picture.png" } });
+    EXPECT_TRUE(paintAlone(*decoration)->isBlank());
+}
+
+TEST_F(ScriptDrawing, ButtonAndLabelHooksGetSizeStateEdgesAndText)
+{
+    struct Case
+    {
+        int edges;
+        bool toggled;
+        juce::Button::ButtonState state;
+        const char* arguments;
+    };
+    using B = juce::Button;
+    const Case cases[] = {
+        { 0, false, B::buttonNormal, "30,20,false,false,false,false,false,false,false" },
+        { B::ConnectedOnLeft | B::ConnectedOnBottom, true, B::buttonDown, "30,20,true,true,true,true,false,false,true" },
+        { B::ConnectedOnRight | B::ConnectedOnTop, false, B::buttonOver, "30,20,true,false,false,false,true,true,false" },
+        { 15, true, B::buttonNormal, "30,20,false,false,true,true,true,true,true" },
+    };
+    for (const auto& c : cases)
+    {
+        ResendingWidget<juce::TextButton> button(
+            &files.assets, makeNode(IDs::TextButton, { { "width", "30" }, { "height", "20" },
+                                                       { "lua", recordingHooks({ "drawButtonBackground", "drawButtonText" })
+                                                                    .toRawUTF8() } }));
+        button.setButtonText("Rack");
+        button.setConnectedEdges(c.edges);
+        button.setToggleState(c.toggled, juce::dontSendNotification);
+        button.setState(c.state);
+        paintAlone(button);
+        EXPECT_EQ(globalText(button.luaState, "calls"), juce::String("drawButtonBackground ") + c.arguments
+                                                            + ";drawButtonText " + c.arguments + ",Rack;");
+    }
+
+    juce::Component parent;
+    ResendingWidget<juce::Label> label(&files.assets,
+                                       makeNode(IDs::Label, { { "width", "50" }, { "height", "28" },
+                                                              { "lua", recordingHooks({ "drawLabel" }).toRawUTF8() } }));
+    parent.addAndMakeVisible(label);
+    label.setText("Design", juce::dontSendNotification);
+    paintAlone(label);
+    EXPECT_EQ(globalText(label.luaState, "calls"), "drawLabel 50,28,false,true,Design;");
+
+    parent.setEnabled(false);
+    label.runLuaCode("calls = ''");
+    paintAlone(label);
+    EXPECT_EQ(globalText(label.luaState, "calls"), "drawLabel 50,28,false,false,Design;")
+        << "a disabled parent disables the label";
+
+    parent.setEnabled(true);
+    label.setEditable(true);
+    label.showEditor();
+    label.runLuaCode("calls = ''");
+    paintAlone(label);
+    EXPECT_TRUE(globalText(label.luaState, "calls").startsWith("drawLabel 50,28,true,true,Design;"));
+}
+
+TEST_F(ScriptDrawing, TheDefaultButtonHooksDrawIntoTheButtonsPaint)
+{
+    ResendingWidget<juce::TextButton> button(&files.assets,
+                                             makeNode(IDs::TextButton, { { "width", "30" }, { "height", "20" } }));
+    button.setButtonText({});
+    auto outlined = paintAlone(button);
+    EXPECT_EQ(outlined->pixel(0, 0), 0xffffffff) << "a white outline when off";
+    EXPECT_EQ(outlined->pixel(15, 10), 0u) << "and nothing inside";
+
+    button.setToggleState(true, juce::dontSendNotification);
+    auto filled = paintAlone(button);
+    EXPECT_EQ(filled->pixel(15, 10), 0xffffffff) << "filled white when on";
+}
+
+TEST_F(ScriptDrawing, EveryMouseReleaseRunsOnClick)
+{
+    auto widget = plain(IDs::Container, { { "lua", "clicks = 0\nfunction onClick() clicks = clicks + 1 end" } });
+    const juce::ModifierKeys buttons[] = { juce::ModifierKeys::leftButtonModifier,
+                                           juce::ModifierKeys::rightButtonModifier,
+                                           juce::ModifierKeys::middleButtonModifier | juce::ModifierKeys::shiftModifier };
+    int expected = 0;
+    for (const auto& button : buttons)
+        for (int clicks : { 1, 2, 3 })
+        {
+            widget->mouseUp(mouseRelease(*widget, button, clicks));
+            EXPECT_EQ(globalText(widget->luaState, "clicks"), juce::String(++expected));
+        }
+}
+
+TEST_F(ScriptDrawing, AFailingOrMissingHookPrintsOneErrorLineAndDrawingGoesOn)
+{
+    struct Case
+    {
+        const char* element;
+        const char* script;
+    };
+    // Each hook raising an error, and each hook removed.
+    const Case cases[] = {
+        { "container", "function drawComponentBasedWidget() error('broken') end" },
+        { "container", "drawComponentBasedWidget = nil" },
+        { "text-button", "function drawButtonBackground() error('broken') end" },
+        { "text-button", "drawButtonBackground = 5" },
+        { "text-button", "function drawButtonText() error('broken') end" },
+        { "text-button", "drawButtonText = nil" },
+        { "label", "function drawLabel() error('broken') end" },
+        { "label", "drawLabel = nil" },
+        { "container", "function onClick() error('broken') end" },
+        { "container", "onClick = nil" },
+        { "container", "function getTypefaceForFont() error('broken') end" },
+        { "container", "getTypefaceForFont = nil" },
+    };
+    const juce::String afterwards = "\nfunction drawComponentBasedWidget() painted = true end";
+    for (const auto& c : cases)
+    {
+        const juce::String script = c.script;
+        const auto node = makeNode(c.element, { { "width", "30" }, { "height", "20" }, { "lua", c.script } });
+        std::string output;
+        if (juce::String(c.element) == "text-button")
+        {
+            ResendingWidget<juce::TextButton> button(&files.assets, node);
+            // The other hook of the pair still runs after the failing one.
+            button.runLuaCode(script.contains("Background") ? "function drawButtonText() painted = true end"
+                                                            : "function drawButtonBackground() painted = true end");
+            output = capturedStdout([&] { paintAlone(button); });
+            EXPECT_EQ(globalText(button.luaState, "painted"), "true") << c.script;
+        }
+        else if (juce::String(c.element) == "label")
+        {
+            ResendingWidget<juce::Label> label(&files.assets, node);
+            output = capturedStdout([&] { paintAlone(label); });
+        }
+        else
+        {
+            ComponentBasedWidget widget(&files.assets, node, nullptr, nullptr, "probe");
+            if (script.contains("onClick"))
+                output = capturedStdout([&] { widget.mouseUp(mouseRelease(widget, {}, 1)); });
+            else if (script.contains("getTypefaceForFont"))
+                output = capturedStdout([&] { EXPECT_NE(widget.getTypefaceForFont(juce::Font(12.0f)), nullptr); });
+            else
+                output = capturedStdout([&] { paintAlone(widget); });
+            // The state is still usable.
+            widget.runLuaCode(afterwards);
+            paintAlone(widget);
+            EXPECT_EQ(globalText(widget.luaState, "painted"), "true") << c.script;
+        }
+        EXPECT_EQ(errorLines(output), 1) << c.script << "\n" << output;
+        EXPECT_EQ(output.rfind("Orva: ERROR: ", 0), 0u) << c.script;
+    }
+}
+
+TEST(DeviceName, ItsImageThenItsTextTurnedOnlyForExactlyVertical)
+{
+    testsupport::TempFolder folder;
+    AssetsManager embedded(folder.path(), BinaryData::getNamedResource);
+    ControllerLookAndFeel editorLook(&embedded);
+    editorLook.runLuaCode(TypefaceScript::text());
+    const AsDesktopDefault fonts(editorLook);
+
+    struct Case
+    {
+        const char* orientation; // nullptr: no attribute
+        bool turned;
+    };
+    const Case cases[] = { { "vertical", true },    { "Vertical", false }, { "VERTICAL", false },
+                           { "vertical ", false },  { "horizontal", false }, { "", false },
+                           { nullptr, false } };
+    for (const auto& c : cases)
+    {
+        auto node = makeNode(IDs::DeviceName, { { "width", "300" }, { "height", "300" }, { "text", "Korvane" } });
+        if (c.orientation != nullptr)
+            node.setProperty(IDs::Orientation, c.orientation, nullptr);
+        ComponentBasedWidget name(&embedded, node, nullptr, nullptr, "name");
+        const auto text = paintAlone(name)->paintedBounds();
+        const auto label = c.orientation != nullptr ? c.orientation : "(none)";
+        ASSERT_FALSE(text.isEmpty()) << label;
+        EXPECT_EQ(text.getHeight() > text.getWidth(), c.turned) << label << ": " << text.toString();
+        EXPECT_NEAR(text.getCentreX(), 150, 30) << label;
+        EXPECT_NEAR(text.getCentreY(), 150, 30) << label;
+    }
+
+    // The text goes over the image.
+    widgettest::StripAssets strips;
+    strips.addStrip("plate_72dpi.png", 10, 10, 1);
+    ComponentBasedWidget plate(&strips.assets,
+                               makeNode(IDs::DeviceName, { { "width", "120" }, { "height", "60" }, { "src", "plate.png" },
+                                                           { "text", "A name far too long for the plate" } }),
+                               nullptr, nullptr, "name");
+    const auto canvas = paintAlone(plate);
+    EXPECT_EQ(frameAt(*canvas, 2, 2), 0) << "the image fills the widget";
+    int dark = 0;
+    for (int x = 0; x < 120; ++x)
+        dark += canvas->pixel(x, 30) == 0xff000000 ? 1 : 0;
+    EXPECT_GT(dark, 0) << "black text (the context's colour) over the image";
+}
+
+TEST(WidgetTypeface, TheScriptsFontFileWithTheEditorsFallbacks)
+{
+    testsupport::TempFolder folder;
+    AssetsManager embedded(folder.path(), BinaryData::getNamedResource);
+    struct Case
+    {
+        AssetsManager* assets;
+        const char* script;
+        const char* file; // the font file expected; nullptr: the framework's own typeface
+    };
+    const Case cases[] = {
+        { &embedded, "function getTypefaceForFont(name, style, height) return 'Roboto' .. style .. '.ttf' end",
+          "RobotoBlack.ttf" },
+        { &embedded, "function getTypefaceForFont() return 'ProTejp.otf' end", "ProTejp.otf" },
+        // Missing files, non-fonts and failing scripts fall back to the embedded Roboto Regular.
+        { &embedded, "function getTypefaceForFont() return 'missing.ttf' end", "RobotoRegular.ttf" },
+        { &embedded, "function getTypefaceForFont() return 'machine.xml' end", "RobotoRegular.ttf" },
+        { &embedded, "function getTypefaceForFont() return {} end", "RobotoRegular.ttf" },
+        { &embedded, "", "RobotoRegular.ttf" },
+        // Without an assets manager: the framework's own typeface.
+        { nullptr, "function getTypefaceForFont() return 'RobotoBlack.ttf' end", nullptr },
+    };
+    const juce::String sample = "Korvane 0123 Wg";
+    for (const auto& c : cases)
+    {
+        ComponentBasedWidget widget(c.assets, makeNode(IDs::Container, { { "lua", c.script } }), nullptr, nullptr,
+                                    "probe");
+        const juce::Font font("Roboto", "Black", 12.0f);
+        juce::Typeface::Ptr typeface;
+        capturedStdout([&] { typeface = widget.getTypefaceForFont(font); });
+        ASSERT_NE(typeface, nullptr) << c.script;
+        EXPECT_GT(typeface->getStringWidth(sample), 0.0f) << c.script;
+
+        const auto expected = c.file != nullptr ? embedded.getTypeface(c.file) : juce::Font::getDefaultTypefaceForFont(font);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(typeface->getName(), expected->getName()) << c.script;
+        EXPECT_EQ(typeface->getStyle(), expected->getStyle()) << c.script;
+        EXPECT_EQ(typeface->getStringWidth(sample), expected->getStringWidth(sample)) << c.script;
+    }
+}
+
+TEST(WidgetTextButtonFont, TheWidthToFitGrowsWithTheTextAndSaturates)
+{
+    widgettest::StripAssets files;
+    ResendingWidget<juce::TextButton> button(&files.assets, makeNode(IDs::TextButton, {}));
+    button.setButtonText({});
+    EXPECT_EQ(button.getTextButtonWidthToFitText(button, 25), 25) << "no text: the height alone";
+    button.setButtonText("Rack");
+    const int rack = button.getTextButtonWidthToFitText(button, 25);
+    button.setButtonText("OPEN SUPPORT PAGE");
+    EXPECT_GT(button.getTextButtonWidthToFitText(button, 25), rack);
+    constexpr int intMax = std::numeric_limits<int>::max();
+    EXPECT_EQ(button.getTextButtonWidthToFitText(button, intMax), intMax) << "no overflow for a huge height";
+    EXPECT_FLOAT_EQ(button.getTextButtonFont(button, 10).getHeight(), 6.0f);
+    EXPECT_FLOAT_EQ(button.getTextButtonFont(button, 100).getHeight(), 16.0f);
+}
+} // namespace
