@@ -107,10 +107,10 @@ bool drawsWholeImage(const juce::Identifier& type)
 // The button's connected-edge bits as the script's four flags.
 enum ConnectedEdge
 {
-    left = 1,
-    right = 2,
-    top = 4,
-    bottom = 8
+    connectedLeft = 1,
+    connectedRight = 2,
+    connectedTop = 4,
+    connectedBottom = 8
 };
 
 bool isConnected(const juce::Button& button, ConnectedEdge edge)
@@ -127,6 +127,15 @@ int saturated(juce::int64 value)
 constexpr int upDownFrames = 6;
 constexpr int stateDrivenFrames = 4;
 } // namespace
+
+template <typename... Extra>
+void ValueTreeWidget::drawButtonThroughScript(juce::Graphics& g, const char* hook, juce::Button& button,
+                                              bool isHighlighted, bool isDown, const Extra&... extra)
+{
+    drawThroughScript(g, hook, button.getWidth(), button.getHeight(), isHighlighted, isDown, button.getToggleState(),
+                      isConnected(button, connectedLeft), isConnected(button, connectedRight),
+                      isConnected(button, connectedTop), isConnected(button, connectedBottom), extra...);
+}
 
 juce::Typeface::Ptr ValueTreeWidget::getTypefaceForFont(const juce::Font& font)
 {
@@ -217,9 +226,7 @@ void ValueTreeWidget::drawImageButton(juce::Graphics& g, juce::Image* buttonImag
 void ValueTreeWidget::drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                           bool isHighlighted, bool isDown)
 {
-    drawThroughScript(g, "drawButtonBackground", button.getWidth(), button.getHeight(), isHighlighted, isDown,
-                      button.getToggleState(), isConnected(button, left), isConnected(button, right),
-                      isConnected(button, top), isConnected(button, bottom));
+    drawButtonThroughScript(g, "drawButtonBackground", button, isHighlighted, isDown);
 }
 
 juce::Font ValueTreeWidget::getTextButtonFont(juce::TextButton&, int buttonHeight)
@@ -241,9 +248,7 @@ void ValueTreeWidget::drawLabel(juce::Graphics& g, juce::Label& label)
 
 void ValueTreeWidget::drawButtonText(juce::Graphics& g, juce::TextButton& button, bool isHighlighted, bool isDown)
 {
-    drawThroughScript(g, "drawButtonText", button.getWidth(), button.getHeight(), isHighlighted, isDown,
-                      button.getToggleState(), isConnected(button, left), isConnected(button, right),
-                      isConnected(button, top), isConnected(button, bottom), button.getButtonText());
+    drawButtonThroughScript(g, "drawButtonText", button, isHighlighted, isDown, button.getButtonText());
 }
 
 void ValueTreeWidget::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool isHighlighted, bool isDown)

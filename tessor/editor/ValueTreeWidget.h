@@ -100,6 +100,13 @@ protected:
     // applies the initial values through its own handlers. The count is read again after every
     // message: a handler may add properties to the node.
     void resendProperties();
+
+private:
+    // The button hooks' arguments: size, highlight, down, toggle state and the four connected
+    // edges, then `extra`.
+    template <typename... Extra>
+    void drawButtonThroughScript(juce::Graphics& g, const char* hook, juce::Button& button, bool isHighlighted,
+                                 bool isDown, const Extra&... extra);
 };
 
 template <typename... Args>
