@@ -39,10 +39,12 @@ public:
     bool isBusesLayoutSupported(const BusesLayout&) const override { return true; }
 
     // The host's bypass switch, owned here so that JUCE's VST3 wrapper adds none of its own:
-    // only for its own does the wrapper parse the private section it appends to the state,
-    // trusting that section's stored size unchecked (one damaged byte in a project reads outside
-    // the state and crashes the host). Not a machine-document parameter and in no blob. The
-    // wrapper then calls processBlock while bypassed, so processBlock must honour it.
+    // for its own it would run JUCE's value-tree reader, which trusts the counts in its input,
+    // over the private section it appends to the state; and this one keeps the VST3 id derived
+    // from "byps" that saved automation points at. Not a machine-document parameter and in no
+    // blob: the module's VST3 layer saves it in that section itself and checks the section
+    // before JUCE's wrapper, which reads the section's size unchecked whoever owns the switch.
+    // The wrapper calls processBlock while bypassed, so processBlock must honour it.
     juce::AudioProcessorParameter* getBypassParameter() const override { return bypass.get(); }
 
     // The 16-byte interface id under which JUCE's audio component hands the module's VST3
