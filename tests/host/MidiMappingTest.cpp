@@ -1,6 +1,7 @@
-// The module reads no MIDI: its controller maps no MIDI controller to a parameter, and a
-// host asking about any channel and controller number gets an answer without the module
-// reading outside a table (JUCE's mapping indexed one with the host's numbers unchecked).
+// The module reads no MIDI, though it declares an event input: its controller maps no MIDI
+// controller to a parameter, and a host asking about any channel and controller number gets
+// an answer without the module reading outside a table (JUCE's mapping indexed one with the
+// host's numbers unchecked).
 #include "SdkHost.h"
 #include <gtest/gtest.h>
 #include <pluginterfaces/vst/ivstmidicontrollers.h>
@@ -11,6 +12,9 @@ TEST(MidiMapping, NoControllerOfAnyChannelOrNumberIsMapped)
 {
     sdkhost::SdkHost host;
     ASSERT_TRUE(host.isReady());
+    // It still takes MIDI, as a processor base that accepts MIDI declares.
+    EXPECT_EQ(host.busCount(Vst::kEvent, Vst::kInput), 1);
+
     auto* mapping = sdkhost::query<Vst::IMidiMapping>(host.controller);
     if (mapping == nullptr)
         return; // no mapping offered at all: nothing for a host to ask

@@ -129,6 +129,11 @@ public:
     juce::MemoryBlock saveComponentState();
     Steinberg::tresult restoreComponentState(const juce::MemoryBlock& state);
 
+    Steinberg::int32 busCount(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection direction)
+    {
+        return component->getBusCount(type, direction);
+    }
+
     Steinberg::Vst::IAudioProcessor* processor = nullptr;
     Steinberg::Vst::IEditController* controller = nullptr;
     Steinberg::Vst::ParamID bypassId = 0;
