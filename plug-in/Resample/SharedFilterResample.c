@@ -12,6 +12,15 @@ static pthread_once_t tablesMade[2] = { PTHREAD_ONCE_INIT, PTHREAD_ONCE_INIT };
 static void makeLowQualityTable(void) { tableOwners[0] = resample_open(0, 1.0, 1.0); }
 static void makeHighQualityTable(void) { tableOwners[1] = resample_open(1, 1.0, 1.0); }
 
+/* When the module is unloaded, or the process ends: no converter is left by then. */
+__attribute__((destructor)) static void freeTables(void)
+{
+   int quality;
+   for (quality = 0; quality < 2; quality++)
+      if (tableOwners[quality] != 0)
+         resample_close(tableOwners[quality]);
+}
+
 void *resample_open_shared(int highQuality, double minFactor, double maxFactor)
 {
    const int quality = highQuality ? 1 : 0;
