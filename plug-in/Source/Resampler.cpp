@@ -1,6 +1,7 @@
 #include "Resampler.h"
 
-#include <SharedFilterResample.h>
+#include "ConverterPrototypes.h"
+
 #include <libresample.h>
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 
 namespace
 {
-constexpr int highQuality = 1;
-
 // Beyond the exact converted count of what it has fed, the chip side pulls less than this many.
 constexpr int pullAhead = 2;
 
@@ -29,7 +28,7 @@ bool usable(double rateIn, double rateOut)
 void* openConverter(double rateIn, double rateOut)
 {
     const double f = rateOut / rateIn;
-    return usable(rateIn, rateOut) ? resample_open_shared(highQuality, f, f) : nullptr;
+    return usable(rateIn, rateOut) ? ConverterPrototypes::open(f) : nullptr;
 }
 
 double rateRatio(double rateIn, double rateOut)
@@ -79,7 +78,7 @@ Resampler::Resampler(double rateIn, double rateOut, int blockSize)
 Resampler::~Resampler()
 {
     if (handle != nullptr)
-        resample_close_shared(handle);
+        resample_close(handle);
 }
 
 void Resampler::Feed(float* input, unsigned int count)
