@@ -1,5 +1,7 @@
 #include "Resampler.h"
 
+#include "ConverterPrototypes.h"
+
 #include <libresample.h>
 
 #include <algorithm>
@@ -7,8 +9,6 @@
 
 namespace
 {
-constexpr int highQuality = 1;
-
 // Beyond the exact converted count of what it has fed, the chip side pulls less than this many.
 constexpr int pullAhead = 2;
 
@@ -28,7 +28,7 @@ bool usable(double rateIn, double rateOut)
 void* openConverter(double rateIn, double rateOut)
 {
     const double f = rateOut / rateIn;
-    return usable(rateIn, rateOut) ? resample_open(highQuality, f, f) : nullptr;
+    return usable(rateIn, rateOut) ? ConverterPrototypes::open(f) : nullptr;
 }
 
 double rateRatio(double rateIn, double rateOut)
