@@ -2,6 +2,7 @@
 
 #include "CableOrigin.h"
 #include "IDs.h"
+#include "PluginProcessor.h"
 #include "SliderBasedWidget.h"
 
 #include <cmath>
@@ -156,4 +157,96 @@ TEST_F(SliderKinds, ACableOriginIsASquareCentredOnItsPoint)
     CableOrigin origin(&assets, n, nullptr, nullptr, "origin");
     n.setProperty(IDs::X, "200", nullptr);
     EXPECT_EQ(origin.getBounds(), juce::Rectangle<int>(152, 29, 96, 96));
+}
+
+namespace
+{
+// Text resolves its typeface through the desktop default; an embedded face keeps the test off
+// the machine's fonts. Both process-wide settings are put back.
+struct ScopedEmbeddedTypeface : juce::LookAndFeel_V4
+{
+    ScopedEmbeddedTypeface()
+    {
+        juce::Desktop::getInstance().setDefaultLookAndFeel(this);
+        juce::Typeface::clearTypefaceCache();
+    }
+    ~ScopedEmbeddedTypeface() override
+    {
+        juce::Desktop::getInstance().setDefaultLookAndFeel(nullptr);
+        juce::Typeface::clearTypefaceCache();
+    }
+    juce::Typeface::Ptr getTypefaceForFont(const juce::Font&) override { return roboto; }
+
+    juce::Typeface::Ptr roboto = KorvaneAudioProcessor::assetsManager.getTypeface("RobotoRegular.ttf");
+};
+
+// The painted pixels' bounds, and whether every one of them is the given colour.
+struct Ink
+{
+    juce::Rectangle<int> bounds;
+    bool onlyIn = true;
+};
+
+Ink inkOf(const juce::Image& image, juce::Colour colour)
+{
+    Ink ink;
+    juce::RectangleList<int> covered;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (const auto pixel = image.getPixelAt(x, y); pixel.getAlpha() > 0)
+            {
+                covered.addWithoutMerging({ x, y, 1, 1 });
+                ink.onlyIn = ink.onlyIn && pixel.withAlpha(1.0f) == colour;
+            }
+    ink.bounds = covered.getBounds();
+    return ink;
+}
+} // namespace
+
+TEST_F(SliderKinds, AValueDisplayPaintsOnlyItsValueCentredInTheContextsColour)
+{
+    ScopedEmbeddedTypeface typeface;
+    ASSERT_NE(typeface.roboto, nullptr);
+    addStrip("display.png", 8, 8, { juce::Colours::red });
+
+    auto display = slider("value-display");
+    display->state.setProperty(IDs::Src, "display.png", nullptr);
+    display->setSize(120, 40);
+
+    const auto paint = [&](double value) {
+        display->setValue(value, juce::dontSendNotification);
+        juce::Image image(juce::Image::ARGB, 120, 40, true);
+        juce::Graphics g(image);
+        g.setColour(juce::Colours::blue);
+        display->paintEntireComponent(g, false);
+        return image;
+    };
+
+    const auto seven = paint(7.25);
+    const auto ink = inkOf(seven, juce::Colours::blue);
+    ASSERT_FALSE(ink.bounds.isEmpty());
+    EXPECT_TRUE(ink.onlyIn); // text only: no strip, no other colour
+    EXPECT_NEAR(ink.bounds.getCentreX(), 60, 2);
+    EXPECT_NEAR(ink.bounds.getCentreY(), 20, 4);
+    EXPECT_GT(ink.bounds.getWidth(), 40); // "7.2500000" at the context's default size
+
+    const auto one = paint(1.0);
+    bool differs = false;
+    for (int y = 0; y < 40 && ! differs; ++y)
+        for (int x = 0; x < 120 && ! differs; ++x)
+            differs = one.getPixelAt(x, y) != seven.getPixelAt(x, y);
+    EXPECT_TRUE(differs); // the text follows the value
+
+    // Too narrow for the text: shortened, still centred and inside.
+    display->setSize(30, 40);
+    juce::Image narrow(juce::Image::ARGB, 60, 40, true);
+    {
+        juce::Graphics g(narrow);
+        g.setColour(juce::Colours::blue);
+        display->paintEntireComponent(g, false);
+    }
+    const auto shortened = inkOf(narrow, juce::Colours::blue);
+    ASSERT_FALSE(shortened.bounds.isEmpty());
+    EXPECT_LE(shortened.bounds.getRight(), 30);
+    EXPECT_NEAR(shortened.bounds.getCentreX(), 15, 3);
 }
