@@ -193,6 +193,20 @@ TEST_F(WidgetFactory, APanelOrContainerScriptRunsBeforeAndAgainAfterItsChildren)
     }
 }
 
+TEST_F(WidgetFactory, AFailingChildScriptIsReportedAndTheRestIsStillBuilt)
+{
+    std::unique_ptr<ContainerBasedWidget> panel;
+    const auto printed = capturedStdout([&] {
+        panel = build(assets, node("<panel><label lua=\"error('broken')\"/><label lua=\"print('after')\"/></panel>"));
+    });
+
+    EXPECT_EQ(printed.rfind("Orva: ERROR: ", 0), 0u) << printed;
+    EXPECT_EQ(printed.find("Orva: ERROR: ", 1), std::string::npos) << printed;
+    EXPECT_NE(printed.find("broken"), std::string::npos);
+    EXPECT_EQ(printed.substr(printed.size() - 6), "after\n");
+    EXPECT_EQ(panel->widgets.size(), 2);
+}
+
 TEST_F(WidgetFactory, ChildrenGetTheirNamesAndKindSpecificPlacement)
 {
     auto panel = build(assets, node("<panel>"
