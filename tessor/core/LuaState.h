@@ -38,6 +38,11 @@ public:
     template <typename R = void, typename... Args>
     R call(const char* name, const Args&... args);
 
+    // The field `field` of the global `table`, indexed as a script would (metatables included),
+    // and converted to R. Indexing a value that cannot be indexed is reported and gives R {}.
+    template <typename R>
+    R getField(const char* table, const char* field);
+
     // Sets the global `name` to a function calling `function` (a lambda, std::function or
     // function pointer), or `method` on `object`, which must outlive the state's use of it.
     template <typename F>
@@ -114,6 +119,18 @@ R LuaState::call(const char* name, const Args&... args)
         });
         return result;
     }
+}
+
+template <typename R>
+R LuaState::getField(const char* table, const char* field)
+{
+    R result {};
+    runProtected([&](lua_State* L) {
+        lua_getglobal(L, table);
+        lua_getfield(L, -1, field);
+        result = LuaValue::read<R>(L, -1);
+    });
+    return result;
 }
 
 template <typename F>

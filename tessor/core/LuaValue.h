@@ -4,6 +4,7 @@
 #include <lua.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -25,6 +26,19 @@ double toNumber(lua_State* L, int index);
 // A string unchanged, a number as its Lua text; anything else empty.
 std::string toString(lua_State* L, int index);
 
+// Narrowing a double beyond the target's range is undefined: such values saturate to
+// +-infinity, NaN stays NaN.
+template <typename T>
+T toFloatingPoint(double number)
+{
+    constexpr auto largest = static_cast<double>(std::numeric_limits<T>::max());
+    if (number > largest)
+        return std::numeric_limits<T>::infinity();
+    if (number < -largest)
+        return -std::numeric_limits<T>::infinity();
+    return static_cast<T>(number);
+}
+
 template <typename T>
 T read(lua_State* L, int index)
 {
@@ -34,7 +48,7 @@ T read(lua_State* L, int index)
         // Keeps the low bits, so 0xAARRGGBB reaches an int as its ARGB pattern.
         return static_cast<T>(static_cast<std::make_unsigned_t<T>>(static_cast<std::uint64_t>(toInteger(L, index))));
     else if constexpr (std::is_floating_point_v<T>)
-        return static_cast<T>(toNumber(L, index));
+        return toFloatingPoint<T>(toNumber(L, index));
     else if constexpr (std::is_same_v<T, std::string>)
         return toString(L, index);
     else if constexpr (std::is_same_v<T, juce::String>)

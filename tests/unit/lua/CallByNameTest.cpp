@@ -81,6 +81,39 @@ TEST_F(CallByName, BooleanResultIsFalseOnlyForNilAndFalse)
         EXPECT_EQ(lua.luaState.call<bool>("value", code), expected) << code;
 }
 
+// Doubles beyond the float range saturate instead of taking the undefined narrowing cast;
+// results of script functions and float parameters of bound functions read the same way.
+TEST_F(CallByName, FloatsSaturateBeyondTheirRange)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float largest = std::numeric_limits<float>::max();
+    const std::pair<const char*, float> cases[] = {
+        { "1e300", inf },
+        { "-1e300", -inf },
+        { "2^128", inf },
+        { "'1e39'", inf },
+        { "math.huge", inf },
+        { "-math.huge", -inf },
+        { "3.4028234663852886e38", largest },
+        { "-3.4028234663852886e38", -largest },
+        { "1e-50", 0.0f },
+        { "-0.5", -0.5f },
+    };
+    float received = 0.0f;
+    lua.luaState.setFunction("receive", [&](float value) { received = value; });
+    for (const auto& [code, expected] : cases)
+    {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(lua.luaState.call<float>("value", code), expected);
+        ASSERT_EQ(run(std::string("receive(") + code + ")"), "");
+        EXPECT_EQ(received, expected);
+    }
+
+    EXPECT_TRUE(std::isnan(lua.luaState.call<float>("value", "0/0")));
+    ASSERT_EQ(run("receive(0/0)"), "");
+    EXPECT_TRUE(std::isnan(received));
+}
+
 TEST_F(CallByName, ArgumentsArePushedByType)
 {
     const auto described = lua.luaState.call<juce::String>(

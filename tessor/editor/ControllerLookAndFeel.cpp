@@ -1,0 +1,12 @@
+#include "ControllerLookAndFeel.h"
+
+#include "TypefaceFallback.h"
+
+ControllerLookAndFeel::ControllerLookAndFeel(AssetsManager* assetsManager) : assets(assetsManager) {}
+
+juce::Typeface::Ptr ControllerLookAndFeel::getTypefaceForFont(const juce::Font& font)
+{
+    const auto fileName = luaState.call<juce::String>("getTypefaceForFont", font.getTypefaceName(),
+                                                      font.getTypefaceStyle(), font.getHeight());
+    return resolveTypeface(assets, fileName, font);
+}
