@@ -206,14 +206,15 @@ TEST_F(ButtonKinds, AFailingOrMissingOnClickPrintsOneErrorAndTheButtonGoesOn)
 
 TEST_F(ButtonKinds, ImageButtonsShowTheTopHalfUpAndTheBottomHalfPressedAndNeverTheOddLastRow)
 {
-    const auto up = juce::Colours::red, pressed = juce::Colours::green, spare = juce::Colours::blue;
+    const auto up = widgettest::frameColour(0), pressed = widgettest::frameColour(1);
 
     for (const int spareRows : { 0, 1 })
     {
         SCOPED_TRACE(spareRows);
-        addStrip("halves.png", 40, 45, { up, pressed }, spareRows, spare);
+        const auto name = "halves" + juce::String(90 + spareRows) + ".png";
+        addStrip(name, 40, 45, 2, spareRows);
         auto b = button("toggle-button");
-        b->state.setProperty(IDs::Src, "halves.png", nullptr);
+        b->state.setProperty(IDs::Src, name, nullptr);
 
         for (const auto& [image, colour] : { std::pair { b->getNormalImage(), up }, std::pair { b->getOverImage(), up },
                                              std::pair { b->getDownImage(), pressed } })

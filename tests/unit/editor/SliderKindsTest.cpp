@@ -207,7 +207,7 @@ TEST_F(SliderKinds, AValueDisplayPaintsOnlyItsValueCentredInTheContextsColour)
 {
     ScopedEmbeddedTypeface typeface;
     ASSERT_NE(typeface.roboto, nullptr);
-    addStrip("display.png", 8, 8, { juce::Colours::red });
+    addStrip("display.png", 8, 8, 1);
 
     auto display = slider("value-display");
     display->state.setProperty(IDs::Src, "display.png", nullptr);
