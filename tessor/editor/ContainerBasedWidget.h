@@ -2,6 +2,8 @@
 
 #include "ComponentBasedWidget.h"
 
+#include <memory>
+
 // The widget of one top-level panel or container, and the editor's only widget factory: it
 // builds a widget for every child element it knows, in document order, and owns them.
 class ContainerBasedWidget : public ComponentBasedWidget
