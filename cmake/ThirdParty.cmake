@@ -23,9 +23,16 @@ set_target_properties(korvane_lua PROPERTIES
 target_link_libraries(korvane_lua PUBLIC m ${CMAKE_DL_LIBS})
 
 set(RESAMPLE_DIR ${KORVANE_THIRD_PARTY}/libresample)
+# resample.c is compiled through the project's SharedFilterResample.c, which includes it and
+# adds converters that share one read-only filter table per quality.
 add_library(korvane_resample STATIC
-  ${RESAMPLE_DIR}/src/resample.c ${RESAMPLE_DIR}/src/resamplesubs.c ${RESAMPLE_DIR}/src/filterkit.c)
+  ${CMAKE_SOURCE_DIR}/plug-in/Resample/SharedFilterResample.c
+  ${RESAMPLE_DIR}/src/resamplesubs.c ${RESAMPLE_DIR}/src/filterkit.c)
 target_include_directories(korvane_resample SYSTEM PUBLIC ${RESAMPLE_DIR}/include)
+target_include_directories(korvane_resample PUBLIC ${CMAKE_SOURCE_DIR}/plug-in/Resample)
+target_include_directories(korvane_resample PRIVATE ${RESAMPLE_DIR}/src)
+find_package(Threads REQUIRED)
+target_link_libraries(korvane_resample PUBLIC Threads::Threads)
 # What its configure script would find on this platform.
 file(WRITE ${CMAKE_BINARY_DIR}/resample-config/config.h "#define HAVE_INTTYPES_H 1\n")
 target_include_directories(korvane_resample PRIVATE ${CMAKE_BINARY_DIR}/resample-config)

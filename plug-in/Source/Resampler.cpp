@@ -1,5 +1,6 @@
 #include "Resampler.h"
 
+#include <SharedFilterResample.h>
 #include <libresample.h>
 
 #include <algorithm>
@@ -28,7 +29,7 @@ bool usable(double rateIn, double rateOut)
 void* openConverter(double rateIn, double rateOut)
 {
     const double f = rateOut / rateIn;
-    return usable(rateIn, rateOut) ? resample_open(highQuality, f, f) : nullptr;
+    return usable(rateIn, rateOut) ? resample_open_shared(highQuality, f, f) : nullptr;
 }
 
 double rateRatio(double rateIn, double rateOut)
@@ -78,7 +79,7 @@ Resampler::Resampler(double rateIn, double rateOut, int blockSize)
 Resampler::~Resampler()
 {
     if (handle != nullptr)
-        resample_close(handle);
+        resample_close_shared(handle);
 }
 
 void Resampler::Feed(float* input, unsigned int count)

@@ -11,6 +11,9 @@ void SampleFifo::push(const float* samples, uint32_t count)
 {
     const uint32_t accepted = std::min(count, capacity - queued);
     droppedSamples += count - accepted;
+    // memcpy from a null pointer is undefined even for no bytes, and empty blocks may have none.
+    if (accepted == 0)
+        return;
 
     uint32_t end = oldest + queued;
     if (end >= capacity)
@@ -34,6 +37,8 @@ void SampleFifo::pull(float* output, unsigned long count)
     }
 
     const uint32_t n = static_cast<uint32_t>(taken);
+    if (n == 0)
+        return;
     const uint32_t firstPart = std::min(n, capacity - oldest);
     std::memcpy(output, data.get() + oldest, firstPart * sizeof(float));
     std::memcpy(output + firstPart, data.get(), (n - firstPart) * sizeof(float));

@@ -1,4 +1,7 @@
 #include "BlockSplittingComponent.h"
+#include "BypassInState.h"
+#include <Motherboard.h>
+#include <cstring>
 #include <algorithm>
 
 namespace Vst3Wrapper
@@ -32,6 +35,12 @@ tresult PLUGIN_API BlockSplittingComponent::queryInterface(const TUID queried, v
         *object = static_cast<Vst::IComponent*>(this);
     else if (FUnknownPrivate::iidEqual(queried, Vst::IAudioProcessor::iid))
         *object = static_cast<Vst::IAudioProcessor*>(this);
+    else if (std::memcmp(queried, Motherboard::processorQueryId, sizeof(TUID)) == 0)
+    {
+        // The module's own way in to the processor: no counted interface for a host.
+        *object = nullptr;
+        return kNoInterface;
+    }
     else
         return component->queryInterface(queried, object);
     addRef();
@@ -106,12 +115,12 @@ tresult PLUGIN_API BlockSplittingComponent::setActive(TBool state)
 
 tresult PLUGIN_API BlockSplittingComponent::setState(IBStream* state)
 {
-    return component->setState(state);
+    return BypassInState::restore(*component, state);
 }
 
 tresult PLUGIN_API BlockSplittingComponent::getState(IBStream* state)
 {
-    return component->getState(state);
+    return BypassInState::save(*component, state);
 }
 
 tresult PLUGIN_API BlockSplittingComponent::setBusArrangements(Vst::SpeakerArrangement* inputs, int32 numIns,

@@ -10,7 +10,8 @@ namespace Vst3Wrapper
 // Stands between the host and JUCE's audio component. JUCE's wrapper copies each process call
 // into scratch buffers sized for the largest block the host announced, and writes past their
 // end when a host sends more, as some do. This proxy cuts such a call into windows of at most
-// the announced size; every other call, and every other method, goes straight through.
+// the announced size. It also keeps the bypass switch in the saved state (BypassInState);
+// every other call, and every other method, goes straight through.
 //
 // Interfaces other than the component's and the processor's are answered by the wrapped
 // component itself, so a host that asks one of those for the processor reaches JUCE's

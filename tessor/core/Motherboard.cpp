@@ -3,6 +3,8 @@
 #include "ParameterFactory.h"
 #include "ParameterText.h"
 #include "StateBlob.h"
+#include <cstring>
+#include <utility>
 
 Motherboard::BusesProperties Motherboard::loadAndDeclareBuses(Machine& self, AssetsManager* assetsManager,
                                                               const juce::String& name)
@@ -88,12 +90,26 @@ void Motherboard::getStateInformation(juce::MemoryBlock& destData)
 
 void Motherboard::setStateInformation(const void* data, int sizeInBytes)
 {
+    const auto bypassWithState = std::exchange(bypassToRestore, std::nullopt);
     auto xml = StateBlob::read(data, sizeInBytes);
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(stateRootName()))
         return;
 
     StateBlob::dropNonFiniteValues(*xml);
     parameters.replaceState(juce::ValueTree::fromXml(*xml)); // takes the store's lock
+    if (bypassWithState.has_value())
+        bypass->setValueNotifyingHost(*bypassWithState ? 1.0f : 0.0f);
+}
+
+const char Motherboard::processorQueryId[16] = { 'K', 'o', 'r', 'v', 'a', 'n', 'e', 'P',
+                                                 'r', 'o', 'c', 'e', 's', 's', 'o', 'r' };
+
+std::int32_t Motherboard::queryIAudioProcessor(const Steinberg::TUID queried, void** object)
+{
+    constexpr std::int32_t found = 0, notFound = -1; // the SDK's kResultOk and kNoInterface
+    const bool matches = std::memcmp(queried, processorQueryId, sizeof(processorQueryId)) == 0;
+    *object = matches ? this : nullptr;
+    return matches ? found : notFound;
 }
 
 namespace

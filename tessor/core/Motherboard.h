@@ -3,11 +3,15 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include "Lua.h"
 #include "Machine.h"
+#include "OnOffParameter.h"
 #include "RealtimePropertySet.h"
+#include <optional>
 
 // Processor base: turns the machine document into buses, host parameters, real-time
 // values, a state blob and an editor.
-class Motherboard : public Machine, public juce::AudioProcessor, public Lua
+// The module's VST3 layer reaches the processor through JUCE's VST3 client extensions, to keep
+// the bypass switch in the host's state next to the blob.
+class Motherboard : public Machine, public juce::AudioProcessor, public Lua, public juce::VST3ClientExtensions
 {
 public:
     Motherboard(AssetsManager* assets, juce::String machineAssetName);
@@ -35,11 +39,24 @@ public:
     bool isBusesLayoutSupported(const BusesLayout&) const override { return true; }
 
     // The host's bypass switch, owned here so that JUCE's VST3 wrapper adds none of its own:
-    // only for its own does the wrapper parse the private section it appends to the state,
-    // trusting that section's stored size unchecked (one damaged byte in a project reads outside
-    // the state and crashes the host). Not a machine-document parameter and in no blob. The
-    // wrapper then calls processBlock while bypassed, so processBlock must honour it.
+    // for its own it would run JUCE's value-tree reader, which trusts the counts in its input,
+    // over the private section it appends to the state; and this one keeps the VST3 id derived
+    // from "byps" that saved automation points at. Not a machine-document parameter and in no
+    // blob: the module's VST3 layer saves it in that section itself and checks the section
+    // before JUCE's wrapper, which reads the section's size unchecked whoever owns the switch.
+    // The wrapper calls processBlock while bypassed, so processBlock must honour it.
     juce::AudioProcessorParameter* getBypassParameter() const override { return bypass.get(); }
+
+    // The 16-byte interface id under which JUCE's audio component hands the module's VST3
+    // layer this processor (a Motherboard*, with no reference counting); no host asks for it.
+    static const char processorQueryId[16];
+    std::int32_t queryIAudioProcessor(const Steinberg::TUID queried, void** object) override;
+
+    // The VST3 layer saves the switch after the blob, and before it hands a state to JUCE's
+    // wrapper names the value to restore with it: the switch takes it when, and only when,
+    // that state's blob is accepted, inside the wrapper's restore (so the host sees no edit).
+    bool isBypassed() const noexcept { return bypass->get(); }
+    void restoreBypassWithNextState(std::optional<bool> on) noexcept { bypassToRestore = on; }
 
     juce::AudioProcessorValueTreeState::ParameterLayout getParameterLayout();
 
@@ -67,8 +84,8 @@ public:
     juce::String productId;
 
 private:
-    const std::unique_ptr<juce::AudioParameterBool> bypass =
-        std::make_unique<juce::AudioParameterBool>("byps", "Bypass", false);
+    const std::unique_ptr<OnOffParameter> bypass = std::make_unique<OnOffParameter>("byps", "Bypass", false);
+    std::optional<bool> bypassToRestore;
 
     // Loads the document before the AudioProcessor base reads the buses from it.
     static BusesProperties loadAndDeclareBuses(Machine& self, AssetsManager* assets, const juce::String& name);

@@ -1,6 +1,7 @@
 #include "ParameterFactory.h"
 #include "IDs.h"
 #include "Motherboard.h"
+#include "OnOffParameter.h"
 #include <cmath>
 
 namespace
@@ -95,24 +96,28 @@ std::unique_ptr<juce::RangedAudioParameter> ParameterFactory::makeBoolean(const 
     if (isSelector(node))
     {
         const auto choices = choicesOf(node);
-        return std::make_unique<juce::AudioParameterBool>(
-            id, name, defaultOn, juce::String(),
-            [choices](bool on, int) { return choices[on ? 1 : 0]; },
-            [choices](const juce::String& text) { return text == choices[1]; });
+        return std::make_unique<OnOffParameter>(
+            id, name, defaultOn,
+            juce::AudioParameterBoolAttributes()
+                .withStringFromValueFunction([choices](bool on, int) { return choices[on ? 1 : 0]; })
+                .withValueFromStringFunction([choices](const juce::String& text) { return text == choices[1]; }));
     }
 
     auto* self = &owner;
-    return std::make_unique<juce::AudioParameterBool>(
-        id, name, defaultOn, juce::String(),
-        [self, node](bool on, int length) { return Motherboard::valueToString(self, node, on ? 1.0f : 0.0f, length); },
-        [self, node, id](const juce::String& text) {
-            const auto word = text.trim().toLowerCase();
-            if (word == "on" || word == "true" || word == "yes")
-                return true;
-            if (word == "off" || word == "false" || word == "no")
-                return false;
-            return Motherboard::stringToValue(self, node, text, currentValue(self, id), 1.0f, true) >= 0.5f;
-        });
+    const auto toText = [self, node](bool on, int length) {
+        return Motherboard::valueToString(self, node, on ? 1.0f : 0.0f, length);
+    };
+    const auto fromText = [self, node, id](const juce::String& text) {
+        const auto word = text.trim().toLowerCase();
+        if (word == "on" || word == "true" || word == "yes")
+            return true;
+        if (word == "off" || word == "false" || word == "no")
+            return false;
+        return Motherboard::stringToValue(self, node, text, currentValue(self, id), 1.0f, true) >= 0.5f;
+    };
+    return std::make_unique<OnOffParameter>(
+        id, name, defaultOn,
+        juce::AudioParameterBoolAttributes().withStringFromValueFunction(toText).withValueFromStringFunction(fromText));
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout ParameterFactory::buildLayout(const juce::ValueTree& documentOwner)

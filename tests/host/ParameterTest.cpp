@@ -39,18 +39,26 @@ struct TypedCase
 };
 } // namespace
 
-TEST_F(ParameterFixture, TheHostSeesTheFourParametersThenTheBypassInOrder)
+// Exactly the document's four and the bypass: no stand-ins for MIDI controllers, which the
+// wrapper would add to an instance that takes MIDI. Each keeps the VST3 id JUCE derives from
+// the hash of its id text (top bit cleared), which saved automation points at; the bypass
+// included, which JUCE would number otherwise had it made the switch itself.
+TEST_F(ParameterFixture, TheHostSeesExactlyTheFourParametersThenTheBypassWithTheirIds)
 {
-    // A plug-in that takes MIDI also gets the wrapper's MIDI controller stand-ins, which are
-    // not automatable; everything else is ours.
-    juce::StringArray names;
-    for (auto* p : instance->getParameters())
-        if (!p->getName(1024).startsWith("MIDI CC ") || p->isAutomatable())
-            names.add(p->getName(1024));
+    const auto& parameters = instance->getParameters();
+    ASSERT_EQ(parameters.size(), 5);
 
-    auto expected = korvaneParameterNames();
-    expected.add("Bypass");
-    EXPECT_EQ(names.joinIntoString("|"), expected.joinIntoString("|"));
+    const juce::StringArray ids { "output_filtering", "dac_prescaler", "mono", "dry_wet", "byps" };
+    auto names = korvaneParameterNames();
+    names.add("Bypass");
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        SCOPED_TRACE(names[i].toStdString());
+        EXPECT_EQ(parameters[i]->getName(1024), names[i]);
+        auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameters[i]);
+        ASSERT_NE(hosted, nullptr);
+        EXPECT_EQ(hosted->getParameterID(), juce::String((juce::uint32) ids[i].hashCode() & 0x7fffffffu));
+    }
 }
 
 TEST_F(ParameterFixture, DefaultsAndTheirTextsOnAFreshInstance)
@@ -143,5 +151,37 @@ TEST_F(ParameterFixture, TypedJunkLeavesTheValueWhereItWas)
             SCOPED_TRACE(std::string("typed \"") + junk + "\"");
             EXPECT_EQ(p.getText(p.getValueForText(junk), 1024), s.text);
         }
+    }
+}
+
+// A host may set a two-step parameter anywhere in 0..1. The plug-in takes the step it chose
+// and reports that step whenever the host asks it again, as after a restore; a restore of a
+// saved "on" over another "on" value reads 1 too (it once read the other raw value back).
+TEST_F(ParameterFixture, TwoStepParametersReadBackTheirStep)
+{
+    struct Case
+    {
+        const char* name;
+        float saved;
+        float before;
+        float readsBack;
+    };
+    const Case cases[] = { { "Output Filtering", 0.712f, 0.3f, 1.0f }, { "Output Filtering", 0.712f, 0.611f, 1.0f },
+                           { "Mono", 0.712f, 0.3f, 1.0f },             { "Mono", 0.3f, 0.712f, 0.0f },
+                           { "Bypass", 0.712f, 0.3f, 1.0f },           { "Bypass", 0.712f, 0.611f, 1.0f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + " saved at " + std::to_string(c.saved) + " restored over "
+                     + std::to_string(c.before));
+        auto& p = parameter(c.name);
+        testhost::setParameter(*instance, p, c.saved);
+        juce::MemoryBlock state;
+        instance->getStateInformation(state);
+        instance->setStateInformation(state.getData(), (int) state.getSize());
+        EXPECT_EQ(p.getValue(), c.readsBack) << "asked again after the set";
+
+        testhost::setParameter(*instance, p, c.before);
+        instance->setStateInformation(state.getData(), (int) state.getSize());
+        EXPECT_EQ(p.getValue(), c.readsBack) << "after the restore";
     }
 }

@@ -2,6 +2,7 @@
 // wrapper's blob, whose first part is the processor's own "VC2!" blob.
 #include "HostState.h"
 #include "HostedParameters.h"
+#include "JucePrivateSection.h"
 #include "SignalRunner.h"
 #include "StateTestSupport.h"
 
@@ -52,8 +53,12 @@ TEST(HostState, TheComponentStateIsTheProcessorBlobFollowedByTheWrappersSection)
     ASSERT_GT(frame, 0u) << "no \"VC2!\" frame at the start";
     EXPECT_TRUE(rootTagOf(testhost::ProcessorBlob::xmlText(component)).isNotEmpty());
     ASSERT_TRUE(testhost::WrapperBlob::hasPrivateTag(component));
-    // Eight zero bytes, the private data, its 64-bit size and the tag follow the frame.
+    // Eight zero bytes, the private data, its 64-bit size and the tag follow the frame: the
+    // section JUCE's standard wrapper writes, holding the bypass switch.
     EXPECT_EQ(frame + 8 + testhost::WrapperBlob::privateSize(component) + 8 + 15, component.getSize());
+    const auto expected = testsupport::jucePrivateSection(testsupport::jucePrivateBypass(false));
+    ASSERT_EQ(component.getSize() - frame, expected.size());
+    EXPECT_EQ(std::memcmp(static_cast<const char*>(component.getData()) + frame, expected.data(), expected.size()), 0);
 }
 
 TEST(HostState, ASavedStateRestoresEveryValueIntoAFreshInstance)

@@ -194,3 +194,25 @@ TEST(ParameterLayout, TextsFollowTheDocumentNodeAtEachRequest)
     device->customPropertiesSection(IDs::DocumentOwner).getChild(0).getChildWithName(IDs::UiType).setProperty(IDs::Max, "100", nullptr);
     EXPECT_EQ(host(n).getText(0.5f, 100), "50");
 }
+
+// A host may set a two-step parameter anywhere in 0..1; it reads back the step it chose, and
+// so does the processor, for the document's switches and the host's bypass alike.
+TEST(ParameterLayout, TwoStepParametersReportTheirStep)
+{
+    auto board = coretest::makeShippedBoard();
+    std::vector<juce::AudioProcessorParameter*> switches { &coretest::parameter(*board, "output_filtering"),
+                                                           &coretest::parameter(*board, "mono"),
+                                                           board->getBypassParameter() };
+    const std::pair<float, float> cases[] = { { 0.712f, 1.0f }, { 0.5f, 1.0f }, { 0.3f, 0.0f },
+                                              { 0.4999f, 0.0f }, { 1.0f, 1.0f }, { 0.0f, 0.0f } };
+    for (auto* p : switches)
+        for (const auto& [set, step] : cases)
+        {
+            SCOPED_TRACE(p->getName(100) + " set to " + juce::String(set));
+            p->setValueNotifyingHost(set);
+            EXPECT_EQ(p->getValue(), step);
+            EXPECT_EQ(p->getCurrentValueAsText(), p->getText(step, 100));
+        }
+    coretest::parameter(*board, "mono").setValueNotifyingHost(0.712f);
+    EXPECT_EQ(board->parameters.getRawParameterValue("mono")->load(), 1.0f);
+}

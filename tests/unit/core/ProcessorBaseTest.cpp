@@ -108,3 +108,46 @@ TEST(ProcessorBase, DocumentTreeIsNotWrittenByTheCore)
     board->setStateInformation(blob.getData(), (int) blob.getSize());
     EXPECT_EQ(board->machine.toXmlString(), before);
 }
+
+// The VST3 layer names the bypass to restore with the state it hands on: the switch follows
+// an accepted blob, never a refused one, and the name holds for that one restore only.
+TEST(ProcessorBase, TheBypassNamedForARestoreLandsOnlyWithAnAcceptedBlob)
+{
+    auto board = coretest::makeShippedBoard();
+    juce::MemoryBlock saved;
+    board->getStateInformation(saved);
+    const auto blob = coretest::toBytes(saved);
+    const auto refused = coretest::makeBlob("<?xml version=\"1.0\"?> <otherproduct/>");
+    auto& bypass = *board->getBypassParameter();
+
+    struct Step
+    {
+        const char* what;
+        std::optional<bool> named;
+        const std::vector<char>* state;
+        float bypassAfter;
+    };
+    const Step steps[] = {
+        { "accepted, on", true, &blob, 1.0f },
+        { "refused, off", false, &refused, 1.0f },
+        { "accepted after the refused one, nothing named", std::nullopt, &blob, 1.0f },
+        { "accepted, off", false, &blob, 0.0f },
+        { "accepted, nothing named", std::nullopt, &blob, 0.0f },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        board->restoreBypassWithNextState(step.named);
+        coretest::restore(*board, *step.state);
+        EXPECT_EQ(bypass.getValue(), step.bypassAfter);
+        EXPECT_EQ(board->isBypassed(), step.bypassAfter == 1.0f);
+    }
+
+    // Through JUCE's VST3 client extension, the layer finds this very processor.
+    void* found = nullptr;
+    EXPECT_EQ(board->queryIAudioProcessor(Motherboard::processorQueryId, &found), 0);
+    EXPECT_EQ(found, board.get());
+    const char otherId[16] = {};
+    EXPECT_NE(board->queryIAudioProcessor(otherId, &found), 0);
+    EXPECT_EQ(found, nullptr);
+}

@@ -1,0 +1,172 @@
+#include "SdkHost.h"
+#include "FactoryInfo.h"
+#include <public.sdk/source/common/memorystream.h>
+#include <string>
+
+using namespace Steinberg;
+
+namespace sdkhost
+{
+namespace
+{
+template <typename Interface>
+void release(Interface*& object)
+{
+    if (object != nullptr)
+        object->release();
+    object = nullptr;
+}
+} // namespace
+
+SdkHost::SdkHost()
+{
+    if (!library.open(testhost::moduleFileOf(KORVANE_VST3_PATH).getFullPathName()))
+        return;
+    auto entry = reinterpret_cast<bool (*)(void*)>(library.getFunction("ModuleEntry"));
+    auto getFactory = reinterpret_cast<IPluginFactory* (*)()>(library.getFunction("GetPluginFactory"));
+    exit = reinterpret_cast<bool (*)()>(library.getFunction("ModuleExit"));
+    if (entry == nullptr || getFactory == nullptr || exit == nullptr || !entry(library.getNativeHandle()))
+    {
+        exit = nullptr;
+        return;
+    }
+    factory = getFactory();
+    if (factory == nullptr)
+        return;
+
+    for (int32 i = 0; i < factory->countClasses() && component == nullptr; ++i)
+    {
+        PClassInfo info {};
+        if (factory->getClassInfo(i, &info) == kResultOk && std::string(info.category) == kVstAudioEffectClass)
+            factory->createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&component));
+    }
+    if (component == nullptr || component->initialize(nullptr) != kResultOk)
+        return;
+
+    TUID controllerId {};
+    if (component->getControllerClassId(controllerId) != kResultOk
+        || factory->createInstance(controllerId, Vst::IEditController::iid, reinterpret_cast<void**>(&controller))
+               != kResultOk
+        || controller->initialize(nullptr) != kResultOk)
+        return;
+    controller->setComponentHandler(&handler);
+    componentPoint = query<Vst::IConnectionPoint>(component);
+    controllerPoint = query<Vst::IConnectionPoint>(controller);
+    if (componentPoint == nullptr || controllerPoint == nullptr)
+        return;
+    componentPoint->connect(controllerPoint);
+    controllerPoint->connect(componentPoint);
+
+    for (int32 i = 0; i < controller->getParameterCount(); ++i)
+    {
+        Vst::ParameterInfo info {};
+        if (controller->getParameterInfo(i, info) == kResultOk && (info.flags & Vst::ParameterInfo::kIsBypass) != 0)
+        {
+            bypassId = info.id;
+            hasBypass = true;
+        }
+    }
+    for (auto direction : { Vst::kInput, Vst::kOutput })
+        component->activateBus(Vst::kAudio, direction, 0, true);
+    processor = query<Vst::IAudioProcessor>(component);
+}
+
+SdkHost::~SdkHost()
+{
+    if (active)
+    {
+        processor->setProcessing(false);
+        component->setActive(false);
+    }
+    if (componentPoint != nullptr && controllerPoint != nullptr)
+    {
+        componentPoint->disconnect(controllerPoint);
+        controllerPoint->disconnect(componentPoint);
+    }
+    release(componentPoint);
+    release(controllerPoint);
+    if (controller != nullptr)
+    {
+        controller->setComponentHandler(nullptr);
+        controller->terminate();
+    }
+    release(controller);
+    release(processor);
+    if (component != nullptr)
+        component->terminate();
+    release(component);
+    release(factory);
+    if (exit != nullptr)
+        exit();
+}
+
+tresult SdkHost::setup(int32 largestBlock)
+{
+    Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, largestBlock, rate };
+    return processor->setupProcessing(setup);
+}
+
+void SdkHost::start()
+{
+    component->setActive(true);
+    processor->setProcessing(true);
+    active = true;
+}
+
+tresult SdkHost::process(std::vector<float> (&audio)[2], int32 numSamples, Vst::IParameterChanges* changes)
+{
+    float* channels[2] = { audio[0].data(), audio[1].data() };
+    Vst::AudioBusBuffers input {};
+    Vst::AudioBusBuffers output {};
+    input.numChannels = output.numChannels = 2;
+    input.channelBuffers32 = output.channelBuffers32 = channels;
+
+    Vst::ProcessData data {};
+    data.processMode = Vst::kRealtime;
+    data.symbolicSampleSize = Vst::kSample32;
+    data.numSamples = numSamples;
+    data.numInputs = data.numOutputs = 1;
+    data.inputs = &input;
+    data.outputs = &output;
+    data.inputParameterChanges = changes;
+    return processor->process(data);
+}
+
+juce::MemoryBlock SdkHost::saveComponentState()
+{
+    MemoryStream stream;
+    if (component->getState(&stream) != kResultOk)
+        return {};
+    return juce::MemoryBlock(stream.getData(), (size_t) stream.getSize());
+}
+
+tresult SdkHost::restoreComponentState(const juce::MemoryBlock& state)
+{
+    MemoryStream stream(const_cast<void*>(state.getData()), (TSize) state.getSize());
+    const auto result = component->setState(&stream);
+    stream.seek(0, IBStream::kIBSeekSet, nullptr);
+    controller->setComponentState(&stream);
+    return result;
+}
+
+void fillWithNoise(std::vector<float> (&audio)[2], int length, juce::int64 seed)
+{
+    juce::Random random(seed);
+    for (auto& channel : audio)
+    {
+        channel.resize((size_t) length);
+        for (auto& sample : channel)
+            sample = 0.5f * (2.0f * random.nextFloat() - 1.0f);
+    }
+}
+
+float largestDifferenceFromDelayedInput(const std::vector<float> (&input)[2], const std::vector<float> (&output)[2],
+                                        int latency, int from, int to)
+{
+    float largest = 0.0f;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = std::max(from, latency); i < to; ++i)
+            largest = std::max(largest, std::abs(output[ch][(size_t) i] - input[ch][(size_t) (i - latency)]));
+    return largest;
+}
+} // namespace sdkhost

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the module, the library, the tests and the tools with AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-san/ and runs every test there. Undefined behaviour
+# ends the process; any leak fails the test that leaked (none needs suppressing).
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$here/tools/setup.sh"
+export CCACHE_BASEDIR="$here"
+cmake -S "$here" -B "$here/build-san" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZE=ON \
+  -DKORVANE_BENCH=OFF
+cmake --build "$here/build-san"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+cd "$here/build-san"
+ctest --output-on-failure -j "$(nproc)"
