@@ -1,6 +1,8 @@
 #include "KindsFixture.h"
 
+#include "AsDesktopDefault.h"
 #include "CableOrigin.h"
+#include "ControllerLookAndFeel.h"
 #include "IDs.h"
 #include "PluginProcessor.h"
 #include "SliderBasedWidget.h"
@@ -161,25 +163,6 @@ TEST_F(SliderKinds, ACableOriginIsASquareCentredOnItsPoint)
 
 namespace
 {
-// Text resolves its typeface through the desktop default; an embedded face keeps the test off
-// the machine's fonts. Both process-wide settings are put back.
-struct ScopedEmbeddedTypeface : juce::LookAndFeel_V4
-{
-    ScopedEmbeddedTypeface()
-    {
-        juce::Desktop::getInstance().setDefaultLookAndFeel(this);
-        juce::Typeface::clearTypefaceCache();
-    }
-    ~ScopedEmbeddedTypeface() override
-    {
-        juce::Desktop::getInstance().setDefaultLookAndFeel(nullptr);
-        juce::Typeface::clearTypefaceCache();
-    }
-    juce::Typeface::Ptr getTypefaceForFont(const juce::Font&) override { return roboto; }
-
-    juce::Typeface::Ptr roboto = KorvaneAudioProcessor::assetsManager.getTypeface("RobotoRegular.ttf");
-};
-
 // The painted pixels' bounds, and whether every one of them is the given colour.
 struct Ink
 {
@@ -205,8 +188,9 @@ Ink inkOf(const juce::Image& image, juce::Colour colour)
 
 TEST_F(SliderKinds, AValueDisplayPaintsOnlyItsValueCentredInTheContextsColour)
 {
-    ScopedEmbeddedTypeface typeface;
-    ASSERT_NE(typeface.roboto, nullptr);
+    // Text finds its typeface through the desktop default: the editor's, with the embedded fonts.
+    ControllerLookAndFeel editorLook(&KorvaneAudioProcessor::assetsManager);
+    AsDesktopDefault scope(editorLook);
     addStrip("display.png", 8, 8, 1);
 
     auto display = slider("value-display");
