@@ -138,6 +138,43 @@ TEST_F(StripDrawing, AFaderFillsItsComponentWhateverItsInsets)
     }
 }
 
+TEST_F(StripDrawing, AKnobDrawsItsFrameIntoTheTrackFromTheTopLeftWhateverItsInsets)
+{
+    struct Case
+    {
+        const char* inset1;
+        const char* inset2;
+        bool drawnAtTop;
+        bool drawnNearBottom; // the knob is 60 high; its frame is as high as the track
+    };
+    const Case cases[] = {
+        { "0", "0", true, true },
+        { "0", "10", true, false },  // a track 50 high, drawn from the top
+        { "0", "75", false, false }, // no track left: nothing
+        { "2147483647", "-2147483648", true, true },
+    };
+    const auto knob = [&](const char* inset1, const char* inset2) {
+        auto widget = slider(juce::Slider::RotaryVerticalDrag, 63, "63", { { "inset1", inset1 }, { "inset2", inset2 } });
+        widget->setRange(0.0, 1.0, 0.0);
+        widget->setValue(1.0, juce::dontSendNotification);
+        return widget;
+    };
+    for (const auto& c : cases)
+    {
+        const auto canvas = paintAlone(*knob(c.inset1, c.inset2));
+        EXPECT_FALSE(canvas->nonFiniteReached());
+        EXPECT_EQ(frameAt(*canvas, 20, 5), c.drawnAtTop ? 62 : -1) << "insets " << c.inset1 << ", " << c.inset2;
+        EXPECT_EQ(frameAt(*canvas, 20, 56), c.drawnNearBottom ? 62 : -1) << "insets " << c.inset1 << ", " << c.inset2;
+    }
+
+    // A track of 2^31 - 1 rows is beyond what the renderer draws (it leaves it out); the sizes
+    // reach it without overflow, and whatever shows is the knob's frame.
+    const auto canvas = paintAlone(*knob("-2147483648", "0"));
+    EXPECT_FALSE(canvas->nonFiniteReached());
+    for (const auto& [x, y] : { std::pair { 20, 5 }, { 20, 56 } })
+        EXPECT_TRUE(frameAt(*canvas, x, y) == 62 || canvas->pixel(x, y) == 0) << x << "," << y;
+}
+
 TEST_F(StripDrawing, TheTrackIsInsetFromTopAndBottomWithoutOverflow)
 {
     struct Case
