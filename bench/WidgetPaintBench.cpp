@@ -1,10 +1,15 @@
 #include <BinaryData.h>
 #include <benchmark/benchmark.h>
 
+#include "ContainerBasedWidget.h"
 #include "ControllerLookAndFeel.h"
 #include "IDs.h"
+#include "PluginProcessor.h"
+#include "ShippedKindsPanel.h"
 #include "TypefaceScript.h"
 #include "Widget.h"
+
+#include <string>
 
 namespace
 {
@@ -45,4 +50,27 @@ void TextButtonScriptedPaint(benchmark::State& state)
     benchmark::DoNotOptimize(image.getPixelAt(25, 12));
 }
 BENCHMARK(TextButtonScriptedPaint)->Unit(benchmark::kMicrosecond);
+
+// One paint at 1x of a panel built from its node: the panel's image, a frame of every strip, and
+// every text button and label through its hooks.
+void PaintContainer(benchmark::State& state)
+{
+    EditorFonts fonts;
+    ContainerBasedWidget panel(&KorvaneAudioProcessor::assetsManager, shippedKindsPanel(), nullptr, nullptr,
+                               "root");
+    for (auto* widget : panel.widgets)
+        if (dynamic_cast<const ValueTreeWidget&>(*widget).hasInvalidImage())
+            state.SkipWithError("a strip of the shipped assets did not load");
+
+    juce::Image image(juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g(image);
+        panel.paintEntireComponent(g, true);
+    }
+    benchmark::DoNotOptimize(image.getPixelAt(40, 80));
+    state.SetLabel(std::to_string(panel.widgets.size()) + " widgets on a " + std::to_string(panel.getWidth()) + " x "
+                   + std::to_string(panel.getHeight()) + " panel");
+}
+BENCHMARK(PaintContainer)->Unit(benchmark::kMillisecond);
 } // namespace

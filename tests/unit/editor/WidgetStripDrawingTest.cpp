@@ -1,7 +1,10 @@
 #include "ComponentBasedWidget.h"
 #include "DrawingTestSupport.h"
 #include "IDs.h"
+#include "ImageButtonBasedWidget.h"
+#include "KindsFixture.h"
 #include "ImageStrip.h"
+#include "SliderBasedWidget.h"
 
 #include <cmath>
 #include <limits>
@@ -18,7 +21,7 @@ constexpr int intMin = std::numeric_limits<int>::min();
 using SliderWidget = ResendingWidget<juce::Slider>;
 using ImageButtonWidget = ResendingWidget<juce::ImageButton>;
 
-class StripDrawing : public testing::Test
+class StripDrawing : public KindsFixture
 {
 protected:
     // A slider 40 by 60 of the given style on a strip of `stripFrames` frames, each the size of
@@ -28,18 +31,16 @@ protected:
     {
         // One file per frame count: the image cache keys files by path and modification time.
         const auto name = "strip" + juce::String(stripFrames);
-        files.addStrip(name + "_72dpi.png", 40, 60, stripFrames);
+        addStrip(name + ".png", 40, 60, stripFrames);
         auto node = makeNode(IDs::AnalogKnob, { { "width", "40" }, { "height", "60" },
                                                 { "src", (name + ".png").toRawUTF8() }, { "frames", frames } });
         for (const auto& [attribute, value] : extra)
             node.setProperty(attribute, value, nullptr);
-        auto widget = std::make_unique<SliderWidget>(&files.assets, node);
+        auto widget = std::make_unique<SliderWidget>(&assets, node);
         widget->setSliderStyle(style);
         widget->setTextBoxStyle(juce::Slider::NoTextBox, true, 64, 32);
         return widget;
     }
-
-    widgettest::StripAssets files;
 };
 
 TEST(ImageStripFrames, FrameIndexIsTheIntegerPartClampedToTheStrip)
@@ -137,6 +138,43 @@ TEST_F(StripDrawing, AFaderFillsItsComponentWhateverItsInsets)
     }
 }
 
+TEST_F(StripDrawing, AKnobDrawsItsFrameIntoTheTrackFromTheTopLeftWhateverItsInsets)
+{
+    struct Case
+    {
+        const char* inset1;
+        const char* inset2;
+        bool drawnAtTop;
+        bool drawnNearBottom; // the knob is 60 high; its frame is as high as the track
+    };
+    const Case cases[] = {
+        { "0", "0", true, true },
+        { "0", "10", true, false },  // a track 50 high, drawn from the top
+        { "0", "75", false, false }, // no track left: nothing
+        { "2147483647", "-2147483648", true, true },
+    };
+    const auto knob = [&](const char* inset1, const char* inset2) {
+        auto widget = slider(juce::Slider::RotaryVerticalDrag, 63, "63", { { "inset1", inset1 }, { "inset2", inset2 } });
+        widget->setRange(0.0, 1.0, 0.0);
+        widget->setValue(1.0, juce::dontSendNotification);
+        return widget;
+    };
+    for (const auto& c : cases)
+    {
+        const auto canvas = paintAlone(*knob(c.inset1, c.inset2));
+        EXPECT_FALSE(canvas->nonFiniteReached());
+        EXPECT_EQ(frameAt(*canvas, 20, 5), c.drawnAtTop ? 62 : -1) << "insets " << c.inset1 << ", " << c.inset2;
+        EXPECT_EQ(frameAt(*canvas, 20, 56), c.drawnNearBottom ? 62 : -1) << "insets " << c.inset1 << ", " << c.inset2;
+    }
+
+    // A track of 2^31 - 1 rows is beyond what the renderer draws (it leaves it out); the sizes
+    // reach it without overflow, and whatever shows is the knob's frame.
+    const auto canvas = paintAlone(*knob("-2147483648", "0"));
+    EXPECT_FALSE(canvas->nonFiniteReached());
+    for (const auto& [x, y] : { std::pair { 20, 5 }, { 20, 56 } })
+        EXPECT_TRUE(frameAt(*canvas, x, y) == 62 || canvas->pixel(x, y) == 0) << x << "," << y;
+}
+
 TEST_F(StripDrawing, TheTrackIsInsetFromTopAndBottomWithoutOverflow)
 {
     struct Case
@@ -171,16 +209,10 @@ TEST_F(StripDrawing, TheTrackIsInsetFromTopAndBottomWithoutOverflow)
 TEST_F(StripDrawing, AStripOfHeight100WithThreeFramesNeverShowsItsBottomRow)
 {
     // Frames 0..2 are 33 rows each; the 100th row has the colour of a frame 3 that must not show.
-    juce::Image strip(juce::Image::ARGB, 10, 100, false);
-    for (int k = 0; k < 3; ++k)
-        strip.clear({ 0, k * 33, 10, 33 }, widgettest::frameColour(k));
-    strip.clear({ 0, 99, 10, 1 }, widgettest::frameColour(3));
-    juce::MemoryOutputStream png;
-    juce::PNGImageFormat().writeImageToStream(strip, png);
-    files.folder.write("strip_72dpi.png", png.getMemoryBlock());
+    addStrip("strip.png", 10, 33, 3, 1);
 
     auto knob = std::make_unique<SliderWidget>(
-        &files.assets, makeNode(IDs::AnalogKnob, { { "width", "10" }, { "height", "33" }, { "src", "strip.png" },
+        &assets, makeNode(IDs::AnalogKnob, { { "width", "10" }, { "height", "33" }, { "src", "strip.png" },
                                                    { "frames", "3" } }));
     knob->setSliderStyle(juce::Slider::RotaryVerticalDrag);
     knob->setTextBoxStyle(juce::Slider::NoTextBox, true, 64, 32);
@@ -217,21 +249,16 @@ TEST_F(StripDrawing, ImageButtonsDrawByTheirFrameCount)
         // More than 4: nothing.
         { 5, up, -1 },     { 5, over, -1 },    { 5, down, -1 },   { 5, toggled, -1 }, { 5, toggledDown, -1 },
     };
-    files.addStrip("two_72dpi.png", 8, 8, 2);
-    files.addStrip("four_72dpi.png", 8, 8, 4);
+    addStrip("two.png", 8, 8, 2);
+    addStrip("four.png", 8, 8, 4);
     for (const auto& c : cases)
     {
-        ImageButtonWidget button(&files.assets,
-                                 makeNode(IDs::ToggleButton, { { "width", "30" }, { "height", "20" },
-                                                               { "src", c.frames == 2 ? "two.png" : "four.png" },
-                                                               { "frames", juce::String(c.frames).toRawUTF8() } }));
-        // The images a button kind gives itself: the top and bottom halves of its strip.
-        const int half = button.image.getHeight() / 2;
-        const auto top = button.image.getClippedImage({ 0, 0, 8, half });
-        const auto bottom = button.image.getClippedImage({ 0, half, 8, half });
-        const auto none = juce::Colours::transparentWhite;
-        button.setImages(false, true, false, top, 1.0f, none, top, 1.0f, none, bottom, 1.0f, none, 0.0f);
-
+        // The image button kind offers the halves of its strip as its images.
+        ImageButtonBasedWidget button(&assets,
+                                      makeNode(IDs::ToggleButton, { { "width", "30" }, { "height", "20" },
+                                                                    { "src", c.frames == 2 ? "two.png" : "four.png" },
+                                                                    { "frames", juce::String(c.frames).toRawUTF8() } }),
+                                      nullptr, nullptr, "button");
         button.setToggleState(c.state == toggled || c.state == toggledDown, juce::dontSendNotification);
         button.setState(c.state == over ? juce::Button::buttonOver
                         : c.state == down || c.state == toggledDown ? juce::Button::buttonDown
@@ -247,11 +274,11 @@ TEST_F(StripDrawing, ImageButtonsDrawByTheirFrameCount)
 
 TEST_F(StripDrawing, AFourFrameButtonWithoutItsImageDrawsNothing)
 {
-    ImageButtonWidget button(&files.assets, makeNode(IDs::ToggleButton, { { "width", "30" }, { "height", "20" },
+    ImageButtonWidget button(&assets, makeNode(IDs::ToggleButton, { { "width", "30" }, { "height", "20" },
                                                                           { "src", "missing.png" }, { "frames", "4" } }));
     const auto offered = widgettest::makeStrip(8, 8, 1);
     button.setImages(false, true, false, offered, 1.0f, {}, offered, 1.0f, {}, offered, 1.0f, {}, 0.0f);
-    EXPECT_TRUE(paintAlone(button)->isBlank());
+    EXPECT_TRUE(paintAlone(button)->isBlank()) << "the offered image is not drawn in its place";
 }
 
 TEST_F(StripDrawing, UpDownButtonsAreCutFromSixFrames)
@@ -277,26 +304,33 @@ TEST_F(StripDrawing, UpDownButtonsAreCutFromSixFrames)
     }
 }
 
-TEST_F(StripDrawing, AnUpDownSliderShowsItsButtonsImages)
+TEST_F(StripDrawing, AnUpDownButtonShowsItsButtonsImagesAndANewImageRebuildsThem)
 {
-    auto widget = slider(juce::Slider::IncDecButtons, 6, "1");
-    widget->setSize(20, 60); // taller than wide: increment above decrement
-    const auto canvas = paintAlone(*widget);
-    EXPECT_EQ(frameAt(*canvas, 10, 15), 0);
-    EXPECT_EQ(frameAt(*canvas, 10, 45), 1);
+    addStrip("updown.png", 20, 30, 6);
+    // Taller than wide: the increment button above the decrement button.
+    SliderBasedWidget updown(&assets,
+                             makeNode(IDs::UpDownButton, { { "width", "20" }, { "height", "60" }, { "src", "updown.png" } }),
+                             nullptr, nullptr, "updown");
+    const auto showsBothButtons = [&] {
+        const auto canvas = paintAlone(updown);
+        return frameAt(*canvas, 10, 15) == 0 && frameAt(*canvas, 10, 45) == 1;
+    };
+    EXPECT_TRUE(showsBothButtons());
 
-    auto blank = slider(juce::Slider::IncDecButtons, 6, "1", { { "src", "missing.png" } });
-    blank->setSize(20, 60);
-    EXPECT_TRUE(paintAlone(*blank)->isBlank()) << "a missing image gives empty button images";
+    updown.state.setProperty(IDs::Src, "missing.png", nullptr);
+    EXPECT_TRUE(paintAlone(updown)->isBlank()) << "a missing image gives empty button images";
+
+    updown.state.setProperty(IDs::Src, "updown.png", nullptr);
+    EXPECT_TRUE(showsBothButtons());
 }
 
 TEST_F(StripDrawing, SocketsShowOnlyTheTopOfThreeFramesWhateverTheirFrameCount)
 {
-    files.addStrip("socket_72dpi.png", 24, 30, 3);
+    addStrip("socket.png", 24, 30, 3);
     for (const auto& type : { IDs::AudioInputSocket, IDs::AudioOutputSocket, IDs::CVInputSocket, IDs::CVOutputSocket })
         for (const char* frames : { "1", "3", "63" })
         {
-            ComponentBasedWidget socket(&files.assets,
+            ComponentBasedWidget socket(&assets,
                                         makeNode(type, { { "width", "24" }, { "height", "30" }, { "src", "socket.png" },
                                                          { "frames", frames } }),
                                         nullptr, nullptr, "socket");
