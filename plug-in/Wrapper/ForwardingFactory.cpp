@@ -1,5 +1,6 @@
 #include "ForwardingFactory.h"
 #include "BlockSplittingComponent.h"
+#include "StepSnappingController.h"
 #include <cstring>
 
 // JUCE's VST3 wrapper is compiled with its factory entry renamed to this (see the plug-in's
@@ -101,23 +102,28 @@ tresult PLUGIN_API ForwardingFactory::createInstance(FIDString cid, FIDString in
 {
     if (object == nullptr)
         return kInvalidArgument;
-    if (cid == nullptr || interfaceId == nullptr || !isAudioComponent(cid))
-        return inner->createInstance(cid, interfaceId, object);
-    return createWrapped(cid, interfaceId, object);
+    if (cid != nullptr && interfaceId != nullptr)
+    {
+        if (isOfCategory(cid, kVstAudioEffectClass))
+            return createComponent(cid, interfaceId, object);
+        if (isOfCategory(cid, kVstComponentControllerClass))
+            return createController(cid, interfaceId, object);
+    }
+    return inner->createInstance(cid, interfaceId, object);
 }
 
-bool ForwardingFactory::isAudioComponent(FIDString cid)
+bool ForwardingFactory::isOfCategory(FIDString cid, const char* category)
 {
     for (int32 i = 0; i < inner->countClasses(); ++i)
     {
         PClassInfo info {};
         if (inner->getClassInfo(i, &info) == kResultOk && std::memcmp(info.cid, cid, sizeof(TUID)) == 0)
-            return std::strncmp(info.category, kVstAudioEffectClass, PClassInfo::kCategorySize) == 0;
+            return std::strncmp(info.category, category, PClassInfo::kCategorySize) == 0;
     }
     return false;
 }
 
-tresult ForwardingFactory::createWrapped(FIDString cid, FIDString interfaceId, void** object)
+tresult ForwardingFactory::createComponent(FIDString cid, FIDString interfaceId, void** object)
 {
     *object = nullptr;
     void* created = nullptr;
@@ -138,6 +144,22 @@ tresult ForwardingFactory::createWrapped(FIDString cid, FIDString interfaceId, v
     auto* proxy = new BlockSplittingComponent(component, processor);
     processor->release();
     component->release();
+    const auto answer = proxy->queryInterface(interfaceId, object);
+    proxy->release();
+    return answer;
+}
+
+tresult ForwardingFactory::createController(FIDString cid, FIDString interfaceId, void** object)
+{
+    *object = nullptr;
+    void* created = nullptr;
+    const auto result = inner->createInstance(cid, Vst::IEditController::iid, &created);
+    if (result != kResultOk || created == nullptr)
+        return result == kResultOk ? kNoInterface : result;
+
+    auto* controller = static_cast<Vst::IEditController*>(created);
+    auto* proxy = new StepSnappingController(controller);
+    controller->release();
     const auto answer = proxy->queryInterface(interfaceId, object);
     proxy->release();
     return answer;

@@ -6,8 +6,8 @@
 namespace Vst3Wrapper
 {
 // The module's factory: JUCE's, with every audio component it makes handed out behind a
-// BlockSplittingComponent. Everything else (factory and class infos, the host context, the
-// controller) is JUCE's unchanged.
+// BlockSplittingComponent and every edit controller behind a StepSnappingController.
+// Everything else (factory and class infos, the host context) is JUCE's unchanged.
 class ForwardingFactory final : public Steinberg::IPluginFactory3
 {
 public:
@@ -29,8 +29,9 @@ public:
     Steinberg::tresult PLUGIN_API setHostContext(Steinberg::FUnknown* context) override;
 
 private:
-    bool isAudioComponent(Steinberg::FIDString cid);
-    Steinberg::tresult createWrapped(Steinberg::FIDString cid, Steinberg::FIDString interfaceId, void** object);
+    bool isOfCategory(Steinberg::FIDString cid, const char* category);
+    Steinberg::tresult createComponent(Steinberg::FIDString cid, Steinberg::FIDString interfaceId, void** object);
+    Steinberg::tresult createController(Steinberg::FIDString cid, Steinberg::FIDString interfaceId, void** object);
 
     Steinberg::IPluginFactory* const inner;
     Steinberg::IPluginFactory2* inner2 = nullptr;

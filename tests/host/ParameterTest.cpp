@@ -185,3 +185,36 @@ TEST_F(ParameterFixture, TwoStepParametersReadBackTheirStep)
         EXPECT_EQ(p.getValue(), c.readsBack) << "after the restore";
     }
 }
+
+// What the host reads right after it set a value, once the plug-in's requests have arrived: a
+// two-step parameter's step, also when the step did not change (the plug-in already held
+// "on" and the host sent 0.712), and any value in between for the continuous ones.
+TEST_F(ParameterFixture, TheHostReadsBackTheStepOfATwoStepParameterItSetBetweenSteps)
+{
+    struct Case
+    {
+        const char* name;
+        float before;
+        float sent;
+        float readsBack;
+    };
+    const Case cases[] = { { "Output Filtering", 0.0f, 0.712f, 1.0f }, { "Output Filtering", 1.0f, 0.3f, 0.0f },
+                           { "Mono", 0.0f, 0.712f, 1.0f },             { "Mono", 1.0f, 0.712f, 1.0f },
+                           { "Mono", 0.0f, 0.5f, 1.0f },               { "Mono", 1.0f, 0.4999f, 0.0f },
+                           { "Mono", 0.0f, 0.3f, 0.0f },               { "Bypass", 0.0f, 0.712f, 1.0f },
+                           { "Bypass", 1.0f, 0.3f, 0.0f },             { "DAC Prescaler", 0.0f, 0.712f, 0.712f },
+                           { "Dry/Wet", 1.0f, 0.712f, 0.712f },        { "Dry/Wet", 1.0f, 0.3f, 0.3f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + " set to " + std::to_string(c.sent) + " from "
+                     + std::to_string(c.before));
+        auto& p = parameter(c.name);
+        testhost::setParameter(*instance, p, c.before);
+        testhost::PluginHost::deliverPendingMessages(50);
+        ASSERT_EQ(p.getValue(), c.before);
+
+        testhost::setParameter(*instance, p, c.sent);
+        testhost::PluginHost::deliverPendingMessages(50);
+        EXPECT_EQ(p.getValue(), c.readsBack);
+    }
+}

@@ -18,7 +18,7 @@ void release(Interface*& object)
 }
 } // namespace
 
-SdkHost::SdkHost()
+SdkHost::SdkHost(const TUID& controllerInterface)
 {
     if (!library.open(testhost::moduleFileOf(KORVANE_VST3_PATH).getFullPathName()))
         return;
@@ -44,10 +44,13 @@ SdkHost::SdkHost()
         return;
 
     TUID controllerId {};
+    FUnknown* created = nullptr;
     if (component->getControllerClassId(controllerId) != kResultOk
-        || factory->createInstance(controllerId, Vst::IEditController::iid, reinterpret_cast<void**>(&controller))
-               != kResultOk
-        || controller->initialize(nullptr) != kResultOk)
+        || factory->createInstance(controllerId, controllerInterface, reinterpret_cast<void**>(&created)) != kResultOk)
+        return;
+    controller = query<Vst::IEditController>(created);
+    created->release();
+    if (controller == nullptr || controller->initialize(nullptr) != kResultOk)
         return;
     controller->setComponentHandler(&handler);
     componentPoint = query<Vst::IConnectionPoint>(component);

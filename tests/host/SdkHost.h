@@ -82,7 +82,8 @@ private:
     Queue queue;
 };
 
-// Counts the edits the plug-in's controller sends the host.
+// Counts the edits the plug-in's controller sends the host, and keeps the flags of each
+// restart it asks for.
 class EditCounter final : public OnStack<Steinberg::Vst::IComponentHandler>
 {
 public:
@@ -92,9 +93,14 @@ public:
         return count();
     }
     Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return count(); }
-    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override
+    {
+        restarts.push_back(flags);
+        return Steinberg::kResultOk;
+    }
 
     int edits = 0;
+    std::vector<Steinberg::int32> restarts;
 
 private:
     Steinberg::tresult count()
@@ -112,7 +118,9 @@ class SdkHost
 public:
     static constexpr double rate = 44100.0;
 
-    SdkHost();
+    // `controllerInterface` is the interface the controller is asked for when it is made;
+    // the host then takes its IEditController from what it got.
+    explicit SdkHost(const Steinberg::TUID& controllerInterface = Steinberg::Vst::IEditController::iid);
     ~SdkHost();
 
     bool isReady() const { return processor != nullptr && hasBypass; }
