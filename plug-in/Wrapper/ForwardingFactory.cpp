@@ -20,6 +20,25 @@ Interface* queryFrom(FUnknown* object)
     return object->queryInterface(Interface::iid, &result) == kResultOk ? static_cast<Interface*>(result) : nullptr;
 }
 
+// JUCE's instance of `cid` as `Interface`, or null and why there is none.
+template <typename Interface>
+tresult createFrom(IPluginFactory& factory, FIDString cid, Interface*& created)
+{
+    void* made = nullptr;
+    const auto result = factory.createInstance(cid, Interface::iid, &made);
+    created = result == kResultOk ? static_cast<Interface*>(made) : nullptr;
+    return result == kResultOk && made == nullptr ? kNoInterface : result;
+}
+
+// Answers the host with `object` as the interface it asked for, and gives up the reference
+// the caller held.
+tresult handOut(FUnknown* object, FIDString interfaceId, void** answer)
+{
+    const auto result = object->queryInterface(interfaceId, answer);
+    object->release();
+    return result;
+}
+
 // One factory for the module, as JUCE keeps one: later calls share it.
 ForwardingFactory* moduleFactory = nullptr;
 } // namespace
@@ -126,43 +145,31 @@ bool ForwardingFactory::isOfCategory(FIDString cid, const char* category)
 tresult ForwardingFactory::createComponent(FIDString cid, FIDString interfaceId, void** object)
 {
     *object = nullptr;
-    void* created = nullptr;
-    const auto result = inner->createInstance(cid, Vst::IComponent::iid, &created);
-    if (result != kResultOk || created == nullptr)
-        return result == kResultOk ? kNoInterface : result;
+    Vst::IComponent* component = nullptr;
+    if (const auto result = createFrom(*inner, cid, component); component == nullptr)
+        return result;
 
-    auto* component = static_cast<Vst::IComponent*>(created);
     auto* processor = queryFrom<Vst::IAudioProcessor>(component);
+    // Without a processor there is no process call to guard.
     if (processor == nullptr)
-    {
-        // Without a processor there is no process call to guard.
-        const auto answer = component->queryInterface(interfaceId, object);
-        component->release();
-        return answer;
-    }
+        return handOut(component, interfaceId, object);
 
     auto* proxy = new BlockSplittingComponent(component, processor);
     processor->release();
     component->release();
-    const auto answer = proxy->queryInterface(interfaceId, object);
-    proxy->release();
-    return answer;
+    return handOut(static_cast<Vst::IComponent*>(proxy), interfaceId, object);
 }
 
 tresult ForwardingFactory::createController(FIDString cid, FIDString interfaceId, void** object)
 {
     *object = nullptr;
-    void* created = nullptr;
-    const auto result = inner->createInstance(cid, Vst::IEditController::iid, &created);
-    if (result != kResultOk || created == nullptr)
-        return result == kResultOk ? kNoInterface : result;
+    Vst::IEditController* controller = nullptr;
+    if (const auto result = createFrom(*inner, cid, controller); controller == nullptr)
+        return result;
 
-    auto* controller = static_cast<Vst::IEditController*>(created);
     auto* proxy = new StepSnappingController(controller);
     controller->release();
-    const auto answer = proxy->queryInterface(interfaceId, object);
-    proxy->release();
-    return answer;
+    return handOut(proxy, interfaceId, object);
 }
 } // namespace Vst3Wrapper
 
