@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 #include "AssetCatalogue.h"
 #include "AssetsManager.h"
+#include "IDs.h"
+#include "Machine.h"
+
+#include <set>
 
 using assetstest::strips;
 
@@ -14,6 +18,36 @@ AssetsManager& embedded()
     assets.embeddedOnly = true;
     assets.density = 72;
     return assets;
+}
+
+// Every node with a `src` under any design of the shipped document, as the editor reads it.
+void collectStripNodes(const juce::ValueTree& node, std::vector<juce::ValueTree>& found)
+{
+    if (node.hasProperty(IDs::Src))
+        found.push_back(node);
+    for (const auto& child : node)
+        collectStripNodes(child, found);
+}
+
+std::vector<juce::ValueTree> shippedStripNodes()
+{
+    Machine document;
+    document.loadMachineDocument(&embedded(), "machine.xml");
+    std::vector<juce::ValueTree> found;
+    for (const auto& controller : document.machine)
+        if (controller.hasType(IDs::Controller))
+            for (const auto& design : controller)
+                if (design.hasType(IDs::Design))
+                    collectStripNodes(design, found);
+    return found;
+}
+
+const assetstest::Strip* catalogued(const juce::String& plainName)
+{
+    for (const auto& strip : strips())
+        if (strip.plainName() == plainName)
+            return &strip;
+    return nullptr;
 }
 
 bool framesDiffer(const juce::Image& image, int frameHeight, int first, int second)
@@ -89,4 +123,39 @@ TEST(ImageStrips, IconAndOpaqueBackgroundTile)
         for (int x = 0; x < tile.getWidth(); ++x)
             translucent += pixels.getPixelColour(x, y).getAlpha() != 255 ? 1 : 0;
     EXPECT_EQ(translucent, 0);
+}
+
+// The document names its strips by hand: a misspelt name, a wrong frame count or a widget
+// whose size no longer matches its artwork fails here, not as a blank widget in the editor.
+TEST(ImageStrips, EveryStripTheDocumentNamesExistsAtBothDensitiesWithItsFramesAndItsWidgetsSize)
+{
+    const auto nodes = shippedStripNodes();
+    ASSERT_FALSE(nodes.empty());
+    std::set<juce::String> named;
+    for (const auto& node : nodes)
+    {
+        const auto src = node[IDs::Src].toString();
+        const int frames = node.hasProperty(IDs::Frames) ? static_cast<int>(node[IDs::Frames]) : 1;
+        SCOPED_TRACE(node[IDs::Name].toString() + " " + src);
+        named.insert(src);
+
+        const auto* strip = catalogued(src);
+        ASSERT_NE(strip, nullptr) << "not a shipped strip";
+        EXPECT_EQ(frames, strip->frames);
+        ASSERT_GE(frames, 1);
+
+        for (int scale : { 1, 2 })
+        {
+            const auto image = embedded().getImage(AssetsManager::densityVariantName(src, 72 * scale));
+            ASSERT_TRUE(image.isValid()) << 72 * scale << " dpi";
+            EXPECT_EQ(image.getHeight() % frames, 0) << 72 * scale << " dpi";
+            // Attribute sizes lose their fraction, as the widgets read them.
+            EXPECT_EQ(image.getWidth(), static_cast<int>(node[IDs::Width]) * scale) << 72 * scale << " dpi";
+            EXPECT_EQ(image.getHeight() / frames, static_cast<int>(node[IDs::Height]) * scale) << 72 * scale << " dpi";
+        }
+    }
+
+    // And no catalogued strip is left unused by the document.
+    for (const auto& strip : strips())
+        EXPECT_EQ(named.count(strip.plainName()), 1u) << strip.plainName().toStdString() << " is named by no design";
 }
