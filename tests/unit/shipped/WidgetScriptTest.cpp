@@ -227,5 +227,9 @@ TEST(WidgetScripts, SupportPageReceivesTheReportIntactAsTheLastParameterOfAnHttp
         ASSERT_FALSE(url.getParameterValues().isEmpty());
         EXPECT_EQ(url.getParameterNames().strings.getLast(), "report");
         EXPECT_EQ(url.getParameterValues().strings.getLast(), expected);
+        // ...and the text it then hands the browser, re-escaped by JUCE.
+        const auto launched = url.toString(true);
+        EXPECT_FALSE(launched.containsAnyOf("$`\"\\ ")) << launched;
+        EXPECT_EQ(juce::URL::removeEscapeChars(launched.fromLastOccurrenceOf("report=", false, false)), expected);
     }
 }
