@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -206,19 +207,19 @@ TEST_F(SliderKinds, TheTrackIsLaidOutTheSameWhateverTheOrderOfSizeAndInsets)
 
     // Where the track puts the range's ends, and where the buttons of an up-down button sit.
     const auto layoutOf = [](SliderBasedWidget& s) {
-        std::vector<juce::Rectangle<int>> layout;
+        std::vector<std::string> layout;
         if (s.isVertical())
-            layout.push_back({ 0, juce::roundToInt(s.getPositionOfValue(s.getMaximum())), 0,
-                               juce::roundToInt(s.getPositionOfValue(s.getMinimum())) });
+            layout.push_back("range from " + std::to_string(s.getPositionOfValue(s.getMinimum())) + " to "
+                             + std::to_string(s.getPositionOfValue(s.getMaximum())));
         for (auto* child : s.getChildren())
-            layout.push_back(child->getBounds());
+            layout.push_back("button at " + child->getBounds().toString().toStdString());
         return layout;
     };
 
     for (const auto* kind : { "sequence-fader", "up-down-button" })
     {
         SCOPED_TRACE(kind);
-        std::vector<std::vector<juce::Rectangle<int>>> layouts;
+        std::vector<std::vector<std::string>> layouts;
         for (const auto* order : orders)
         {
             SCOPED_TRACE(order);
@@ -227,12 +228,15 @@ TEST_F(SliderKinds, TheTrackIsLaidOutTheSameWhateverTheOrderOfSizeAndInsets)
             layouts.push_back(layoutOf(s));
             EXPECT_EQ(layouts.back(), layouts.front());
 
-            // A later change lays it out again, whichever attribute it is.
-            n.setProperty(IDs::Inset1, "50", nullptr);
-            const auto shorter = layoutOf(s);
-            EXPECT_NE(shorter, layouts.front());
-            n.setProperty(IDs::Inset1, "20", nullptr);
-            EXPECT_EQ(layoutOf(s), layouts.front());
+            // A later change of either inset lays it out again.
+            for (const auto& inset : { IDs::Inset1, IDs::Inset2 })
+            {
+                const auto before = n[inset];
+                n.setProperty(inset, "30", nullptr);
+                EXPECT_NE(layoutOf(s), layouts.front()) << inset.toString();
+                n.setProperty(inset, before, nullptr);
+                EXPECT_EQ(layoutOf(s), layouts.front()) << inset.toString();
+            }
         }
         ASSERT_FALSE(layouts.front().empty());
     }
