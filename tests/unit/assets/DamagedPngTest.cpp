@@ -99,7 +99,7 @@ void expectNoImageFromAnySource(const std::vector<Damaged>& cases)
             EXPECT_TRUE(assets.getImage(name).isNull()) << "from a file, cached " << cached;
         }
         // Each resource in a block of its own, never at an address an earlier one had.
-        embedded[AssetsManager::resourceIdFor(name).toStdString()] = c.bytes;
+        embedded.emplace(AssetsManager::resourceIdFor(name).toStdString(), c.bytes);
         assets.embeddedOnly = true;
         EXPECT_TRUE(assets.getImage(name).isNull()) << "embedded";
         assets.embeddedOnly = false;

@@ -194,7 +194,8 @@ TEST(FontAssets, DamagedFontsGiveNoTypefaceInsteadOfACrash)
         SCOPED_TRACE(font.what);
         folder.write("Damaged.ttf", font.bytes);
         EXPECT_EQ(assets.getTypeface("Damaged.ttf"), nullptr) << "file";
-        resources["Damaged_ttf"] = font.bytes;
+        resources.erase("Damaged_ttf"); // JUCE's assignment of an empty block is undefined
+        resources.emplace("Damaged_ttf", font.bytes);
         assets.embeddedOnly = true;
         EXPECT_EQ(assets.getTypeface("Damaged.ttf"), nullptr) << "embedded";
         assets.embeddedOnly = false;

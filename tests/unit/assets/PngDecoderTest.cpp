@@ -116,11 +116,11 @@ TEST(PngDecoding, SidesAndPixelCountPastTheBoundsAreRefused)
     EXPECT_EQ(atSideImage.getBounds(), juce::Rectangle<int>(0, 0, (int) side, 1));
     EXPECT_TRUE(samePixels(atSideImage, juceDecode(atSide)));
 
-    // Valid files JUCE would decode: wider, taller, or more pixels (1-bit, so a few kB of data).
+    // Valid files JUCE would decode: wider, taller, or with more pixels.
     const std::uint32_t squareSide = 8192; // 8192 x 8192 is exactly the pixel bound
     static_assert(std::uint64_t(squareSide) * squareSide == PngDecoder::maxPixels, "");
-    for (const auto& png : { randomPng(side + 1, 1, 8, rgba, false, 2), randomPng(1, side + 1, 8, rgba, false, 3),
-                             randomPng(squareSide, squareSide + 1, 1, grey, false, 4) })
+    for (const auto& png : { randomPng(side + 1, 1, 8, rgba, false, 2), zeroPng(1, side + 1, 8, rgba),
+                             zeroPng(squareSide, squareSide + 1, 1, grey) })
         EXPECT_TRUE(PngDecoder::decode(png.getData(), png.getSize()).isNull());
 }
 

@@ -153,6 +153,12 @@ juce::MemoryBlock randomPng(std::uint32_t width, std::uint32_t height, std::uint
     return file(chunks);
 }
 
+juce::MemoryBlock zeroPng(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth, ColourType colour)
+{
+    const size_t size = size_t(height) * (1 + rowBytes(width, bitDepth, channelsOf(colour)));
+    return file({ header(width, height, bitDepth, colour), imageData(juce::MemoryBlock(size, true)), end() });
+}
+
 int findChunk(const juce::MemoryBlock& png, const char* type)
 {
     const auto* bytes = static_cast<const std::uint8_t*>(png.getData());

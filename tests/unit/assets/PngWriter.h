@@ -36,6 +36,9 @@ juce::MemoryBlock randomScanlines(std::uint32_t width, std::uint32_t height, int
 juce::MemoryBlock randomPng(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth, ColourType colour,
                             bool interlaced, juce::int64 seed, const std::vector<juce::MemoryBlock>& beforeData = {});
 
+// A whole valid file of zero samples: a large image in a few kilobytes.
+juce::MemoryBlock zeroPng(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth, ColourType colour);
+
 int channelsOf(ColourType colour);
 // Offset of the first chunk of that type in a file, or -1.
 int findChunk(const juce::MemoryBlock& png, const char* type);

@@ -317,7 +317,8 @@ TEST(AssetsManager, OnlyPngDataGivesAnImage)
         { "PNG signature alone", bytesOf({ 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' }) },
         { "empty", {} },
     };
-    ASSERT_TRUE(juce::ImageFileFormat::loadFrom(gif().getData(), gif().getSize()).isValid());
+    // JUCE decodes the JPEG (and the good GIF, though its GIF loader reads out of bounds
+    // even there): these fail for their format alone.
     ASSERT_TRUE(juce::ImageFileFormat::loadFrom(jpeg().getData(), jpeg().getSize()).isValid());
 
     TempFolder folder;
