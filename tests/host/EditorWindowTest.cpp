@@ -1,6 +1,7 @@
 // The editor as a DAW shows it: opened through the built .vst3 and JUCE's VST3 hosting in a
 // real window on an X server, each case in a test-host process and an Xvfb of its own.
 #include "EditorOnScreen.h"
+#include "TempFolder.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -37,9 +38,8 @@ TEST(EditorOnScreen, WindowPlacedElsewhereKeepsItsSizeAndFollowsTheHost)
 
 TEST(EditorOnScreen, GrabShowsTheEditorAreaAsTheScreenHasIt)
 {
-    const auto folder = juce::File::createTempFile("korvane-grab");
-    ASSERT_TRUE(folder.createDirectory());
-    const auto png = folder.getChildFile("editor.png");
+    const testsupport::TempFolder folder;
+    const auto png = folder.path().getChildFile("editor.png");
 
     const auto run = runEditorUnderXvfb({ "--size", "--pixel", "0,0", "--pixel", "3,2", "--grab",
                                           png.getFullPathName() });
@@ -58,7 +58,6 @@ TEST(EditorOnScreen, GrabShowsTheEditorAreaAsTheScreenHasIt)
         const auto colour = image.getPixelAt(words[0].getIntValue(), words[1].getIntValue());
         EXPECT_EQ(colour.toDisplayString(false).toUpperCase(), words[2]) << pixel;
     }
-    folder.deleteRecursively();
 }
 
 TEST(EditorOnScreen, WithoutDisplayTheCommandFailsCleanly)
