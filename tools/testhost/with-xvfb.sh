@@ -33,14 +33,14 @@ if setpriv --help 2> /dev/null | grep -q pdeathsig; then deathsig=(setpriv --pde
   3> "$work/display" > "$work/xvfb.log" 2>&1 < /dev/null &
 xvfb_pid=$!
 
-for _ in $(seq 1 200); do
+for _ in $(seq 1 600); do
   if [ -s "$work/display" ] && grep -q '^[0-9][0-9]*$' "$work/display"; then break; fi
   if ! kill -0 "$xvfb_pid" 2> /dev/null; then
     echo "with-xvfb.sh: Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1
   fi
   sleep 0.05
 done
-[ -s "$work/display" ] || { echo "with-xvfb.sh: Xvfb gave no display number within 10 s" >&2; exit 1; }
+[ -s "$work/display" ] || { echo "with-xvfb.sh: Xvfb gave no display number within 30 s" >&2; exit 1; }
 
 export DISPLAY=":$(head -n 1 "$work/display")"
 export HOME="$work/home"

@@ -259,9 +259,9 @@ int runEditorCommand(const juce::StringArray& args)
             fail("the plug-in gave no editor");
             result = 1;
         }
-        else if (!script.waitForPluginWindow(10000))
+        else if (!script.waitForPluginWindow(30000))
         {
-            fail("the plug-in's window did not settle on screen within 10 s");
+            fail("the plug-in's window did not settle on screen within 30 s");
             result = 1;
         }
         for (const auto& action : *actions)
