@@ -202,8 +202,8 @@ TEST(SystemReport, WrapperTypeIsNamedByJucesEnumerator)
         { P::wrapperType_Standalone, "Standalone" },
         { P::wrapperType_Unity, "Unity" },
         { P::wrapperType_LV2, "LV2" },
+        // A kind a later JUCE adds (9 is within the enumeration's range of values).
         { static_cast<P::WrapperType>(9), "N/A" },
-        { static_cast<P::WrapperType>(-1), "N/A" },
     };
     for (const auto& [type, name] : names)
         EXPECT_EQ(SystemReport::wrapperTypeName(type).toStdString(), std::string(name)) << "wrapper type " << (int) type;
