@@ -1,5 +1,6 @@
 #include "ValueTreeWidget.h"
 
+#include "Controller.h"
 #include "IDs.h"
 #include "ImageStrip.h"
 #include "TypefaceFallback.h"
@@ -63,8 +64,8 @@ ValueTreeWidget::ValueTreeWidget(AssetsManager* assetsManager, const juce::Value
 
     state.addListener(this);
 
-    // The controller's script functions and Settings are registered here, in this state,
-    // once the controller offers its script interface.
+    if (controller != nullptr)
+        controller->bridgeToLua(luaState);
 
     for (const auto* chunk : defaultChunks)
         runLuaCode(chunk);
