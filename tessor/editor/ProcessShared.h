@@ -28,12 +28,6 @@ public:
         return made;
     }
 
-    static bool isHeld(const Key& key)
-    {
-        const auto found = registry().find(key);
-        return found != registry().end() && !found->second.expired();
-    }
-
 private:
     static void forget(const Key& key)
     {

@@ -92,10 +92,17 @@ EditorEnvironment::~EditorEnvironment()
     juce::Desktop::getInstance().setDefaultLookAndFeel(savedLookAndFeel);
 }
 
-Device::Device(const juce::String& machineXml) : assets(folder.path(), BinaryData::getNamedResource)
+Product::Product(const juce::String& machineXml) : assets(folder.path(), BinaryData::getNamedResource)
 {
     folder.write("machine.xml", machineXml);
-    board = std::make_unique<Motherboard>(&assets, "machine.xml");
+}
+
+Device::Device(const juce::String& machineXml) : Device(std::make_shared<Product>(machineXml)) {}
+
+Device::Device(std::shared_ptr<Product> sameProduct)
+    : product(std::move(sameProduct)), assets(product->assets),
+      board(std::make_unique<Motherboard>(&assets, "machine.xml"))
+{
 }
 
 Device::~Device()
@@ -125,7 +132,7 @@ void Device::addStrip(const juce::String& name, int width, int frameHeight, int 
     juce::Image strip(juce::Image::ARGB, width, frameHeight * frames, true);
     juce::MemoryOutputStream png;
     juce::PNGImageFormat().writeImageToStream(strip, png);
-    folder.write(name, png.getMemoryBlock());
+    product->folder.write(name, png.getMemoryBlock());
 }
 
 void pump(int milliseconds)

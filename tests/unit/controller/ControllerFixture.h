@@ -45,12 +45,23 @@ private:
     juce::LookAndFeel* savedLookAndFeel;
 };
 
-// A processor built from a document in an assets folder of its own (fonts come from the
-// embedded resources), and its editor opened and closed as a host's plug-in wrapper does.
+// A product: its machine document in an assets folder of its own, and the one assets manager
+// its instances share (fonts come from the embedded resources).
+struct Product
+{
+    explicit Product(const juce::String& machineXml);
+
+    testsupport::TempFolder folder;
+    AssetsManager assets;
+};
+
+// One instance of a product (a processor), and its editor opened and closed as a host's plug-in
+// wrapper does.
 class Device
 {
 public:
     explicit Device(const juce::String& machineXml);
+    explicit Device(std::shared_ptr<Product> sameProduct);
     ~Device();
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
@@ -58,11 +69,11 @@ public:
     Controller& open();
     void close();
 
-    // A strip of `frames` frames, `width` by `frameHeight` each, as the file `name` in the folder.
+    // A strip of `frames` transparent frames, `width` by `frameHeight` each, as the file `name`.
     void addStrip(const juce::String& name, int width, int frameHeight, int frames) const;
 
-    testsupport::TempFolder folder;
-    AssetsManager assets;
+    const std::shared_ptr<Product> product;
+    AssetsManager& assets;
     std::unique_ptr<Motherboard> board;
     Controller* editor = nullptr;
 };
