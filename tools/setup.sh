@@ -5,7 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sudo=""; [ "$(id -u)" = 0 ] || sudo="sudo"
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev xvfb xauth ccache
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev xvfb xauth libxtst-dev ccache
           juce-modules-source juce-modules-source-data dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include "ParameterFactory.h"
 #include "ParameterText.h"
 #include "StateBlob.h"
+#include "SystemReport.h"
 #include <cstring>
 #include <utility>
 
@@ -62,6 +63,19 @@ juce::StringArray Motherboard::getAlternateDisplayNames() const
 juce::AudioProcessorValueTreeState::ParameterLayout Motherboard::getParameterLayout()
 {
     return ParameterFactory(*this).buildLayout(customPropertiesSection(IDs::DocumentOwner));
+}
+
+juce::String Motherboard::getSystemStats() const
+{
+    SystemReport report;
+    report.productId = productId;
+    report.productName = productName;
+    report.manufacturer = manufacturer;
+    report.version = version;
+    report.isAudioPluginClient = isAudioPluginClient;
+    report.wrapperType = wrapperType;
+    report.hostDescription = juce::PluginHostType().getHostDescription();
+    return report.format(juce::Desktop::getInstance().getDisplays().displays);
 }
 
 juce::String Motherboard::stateRootName() const

@@ -60,6 +60,9 @@ public:
 
     juce::AudioProcessorValueTreeState::ParameterLayout getParameterLayout();
 
+    // The support report: identity, wrapper, host and JUCE's current displays, built anew each call.
+    juce::String getSystemStats() const;
+
     // Display text of a float, integer or plain boolean parameter's value.
     static juce::String valueToString(Motherboard* owner, juce::ValueTree node, float value, int maximumLength);
     // The inverse for typed values, in the parameter's own terms (0..maximum); `current` is

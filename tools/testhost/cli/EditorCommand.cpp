@@ -1,0 +1,280 @@
+// korvane-testhost editor [--at X,Y] [action ...]
+//
+// Opens the built module's editor as a DAW does (JUCE's VST3 hosting, the plug-in's view
+// embedded in a top-level window of the host at X,Y, 40,30 by default), waits until the
+// plug-in's own X window is on screen and has kept its geometry for a moment, then runs the
+// actions in the order given (with none, --size). Positions are relative to the editor's
+// top-left on screen, that is the plug-in's X window.
+//
+//   --size              view W H          the editor's size as the host took it from the view
+//                       window X Y W H    the plug-in's X window on the screen
+//                       host X Y W H      the host's top-level window on the screen
+//   --wait MS           runs the message loop for MS milliseconds
+//   --click X,Y         left click through XTest, then runs the message loop for 200 ms
+//   --pixel X,Y         pixel X Y RRGGBB  read back from the screen
+//   --grab FILE         the editor's area of the screen as a PNG; prints grabbed FILE W H
+//   --grab-screen FILE  the whole screen as a PNG; prints grabbed FILE W H
+//
+// Needs an X server with the XTest extension (tools/testhost/with-xvfb.sh starts a private
+// Xvfb). The plug-in's settings go where its HOME says. Exits 1 when the editor cannot be
+// shown, 2 on a malformed script.
+#include "EditorCommand.h"
+#include "EditorSession.h"
+#include "PluginHost.h"
+#include "XScreen.h"
+#include <cstdio>
+#include <optional>
+
+namespace
+{
+using testhost::XScreen;
+
+struct Action
+{
+    juce::String name;
+    juce::String argument;
+};
+
+std::optional<juce::Point<int>> parsePoint(const juce::String& text)
+{
+    const auto x = text.upToFirstOccurrenceOf(",", false, false).trim();
+    const auto y = text.fromFirstOccurrenceOf(",", false, false).trim();
+    if (!text.containsChar(',') || !x.containsOnly("-0123456789") || !y.containsOnly("-0123456789") || x.isEmpty()
+        || y.isEmpty())
+        return std::nullopt;
+    return juce::Point<int>(x.getIntValue(), y.getIntValue());
+}
+
+void fail(const juce::String& message)
+{
+    std::fprintf(stderr, "korvane-testhost editor: %s\n", message.toRawUTF8());
+}
+
+void runLoop(int milliseconds)
+{
+    testhost::PluginHost::deliverPendingMessages(milliseconds);
+}
+
+void printRectangle(const char* key, juce::Rectangle<int> r)
+{
+    std::printf("%s %d %d %d %d\n", key, r.getX(), r.getY(), r.getWidth(), r.getHeight());
+}
+
+class EditorScript
+{
+public:
+    EditorScript(const testhost::EditorSession& sessionToUse, const XScreen& screenToUse)
+        : session(sessionToUse), screen(screenToUse)
+    {
+    }
+
+    // The plug-in's window once it is viewable, non-empty and has kept its geometry for
+    // 200 ms; JUCE's host and the plug-in settle the size over several turns of the loop.
+    bool waitForPluginWindow(int timeoutMilliseconds)
+    {
+        constexpr int step = 20, stableSteps = 10;
+        std::optional<XScreen::Geometry> last;
+        int unchanged = 0;
+        for (int waited = 0; waited < timeoutMilliseconds; waited += step)
+        {
+            runLoop(step);
+            const auto now = pluginWindowGeometry();
+            const bool same = now.has_value() && last.has_value() && now->onRoot == last->onRoot;
+            unchanged = same ? unchanged + 1 : 0;
+            last = now;
+            if (now.has_value() && now->mapped && !now->onRoot.isEmpty() && unchanged >= stableSteps)
+                return true;
+        }
+        return false;
+    }
+
+    bool run(const Action& action)
+    {
+        if (action.name == "--size")
+            return printSizes();
+        if (action.name == "--wait")
+        {
+            runLoop(action.argument.getIntValue());
+            return true;
+        }
+        if (action.name == "--click")
+            return click(*parsePoint(action.argument));
+        if (action.name == "--pixel")
+            return printPixel(*parsePoint(action.argument));
+        if (action.name == "--grab")
+            return grab(editorArea(), action.argument);
+        if (action.name == "--grab-screen")
+            return grab(screen.rootBounds(), action.argument);
+        return false;
+    }
+
+private:
+    std::optional<XScreen::Geometry> pluginWindowGeometry() const
+    {
+        const auto children = screen.childrenOf(session.getEmbeddingWindowId());
+        // The topmost child is the plug-in's window once it has reparented it there.
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (auto geometry = screen.geometryOf(*it); geometry.has_value() && geometry->mapped)
+                return geometry;
+        return std::nullopt;
+    }
+
+    juce::Rectangle<int> editorArea() const
+    {
+        if (const auto geometry = pluginWindowGeometry())
+            return geometry->onRoot;
+        return {};
+    }
+
+    bool printSizes() const
+    {
+        const auto view = session.getViewBounds();
+        std::printf("view %d %d\n", view.getWidth(), view.getHeight());
+        printRectangle("window", editorArea());
+        const auto host = screen.geometryOf(session.getHostWindowId());
+        printRectangle("host", host.has_value() ? host->onRoot : juce::Rectangle<int>());
+        return true;
+    }
+
+    bool click(juce::Point<int> position) const
+    {
+        if (!screen.click(editorArea().getPosition() + position))
+        {
+            fail("the X server has no XTest extension");
+            return false;
+        }
+        runLoop(200);
+        return true;
+    }
+
+    bool printPixel(juce::Point<int> position) const
+    {
+        const auto onRoot = editorArea().getPosition() + position;
+        const auto image = screen.grab({ onRoot.x, onRoot.y, 1, 1 });
+        if (!image.isValid())
+        {
+            fail("pixel " + position.toString() + " is off the screen");
+            return false;
+        }
+        std::printf("pixel %d %d %s\n", position.x, position.y,
+                    image.getPixelAt(0, 0).toDisplayString(false).toUpperCase().toRawUTF8());
+        return true;
+    }
+
+    bool grab(juce::Rectangle<int> area, const juce::String& path) const
+    {
+        const auto image = screen.grab(area);
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(path);
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        juce::PNGImageFormat png;
+        if (!image.isValid() || !out.openedOk() || !png.writeImageToStream(image, out))
+        {
+            fail("cannot write " + file.getFullPathName());
+            return false;
+        }
+        std::printf("grabbed %s %d %d\n", file.getFullPathName().toRawUTF8(), image.getWidth(), image.getHeight());
+        return true;
+    }
+
+    const testhost::EditorSession& session;
+    const XScreen& screen;
+};
+
+bool takesPoint(const juce::String& name)
+{
+    return name == "--click" || name == "--pixel" || name == "--at";
+}
+
+// Null when the script is malformed; `at` takes the window's position.
+std::optional<std::vector<Action>> parseScript(const juce::StringArray& args, juce::Point<int>& at)
+{
+    std::vector<Action> actions;
+    for (int i = 1; i < args.size(); ++i)
+    {
+        const auto& name = args[i];
+        const bool needsArgument = takesPoint(name) || name == "--wait" || name == "--grab" || name == "--grab-screen";
+        if (name != "--size" && !needsArgument)
+        {
+            fail("unknown action " + name);
+            return std::nullopt;
+        }
+        const auto argument = needsArgument ? args[++i] : juce::String();
+        if (needsArgument && argument.isEmpty())
+        {
+            fail(name + " needs an argument");
+            return std::nullopt;
+        }
+        if (takesPoint(name) && !parsePoint(argument).has_value())
+        {
+            fail(name + " takes X,Y, not " + argument);
+            return std::nullopt;
+        }
+        if (name == "--wait" && (!argument.containsOnly("0123456789")))
+        {
+            fail("--wait takes milliseconds, not " + argument);
+            return std::nullopt;
+        }
+        if (name == "--at")
+            at = *parsePoint(argument);
+        else
+            actions.push_back({ name, argument });
+    }
+    if (actions.empty())
+        actions.push_back({ "--size", {} });
+    return actions;
+}
+} // namespace
+
+int runEditorCommand(const juce::StringArray& args)
+{
+    juce::Point<int> at(40, 30);
+    const auto actions = parseScript(args, at);
+    if (!actions.has_value())
+        return 2;
+
+    const XScreen screen;
+    if (!screen.isOpen())
+    {
+        fail("no X display (DISPLAY is \"" + juce::SystemStats::getEnvironmentVariable("DISPLAY", {})
+             + "\"); tools/testhost/with-xvfb.sh runs a command under a private Xvfb");
+        return 1;
+    }
+
+    testhost::PluginHost host(KORVANE_VST3_PATH);
+    juce::String error;
+    auto instance = host.createInstance(48000.0, 512, error);
+    if (instance == nullptr)
+    {
+        fail(error);
+        return 1;
+    }
+
+    int result = 0;
+    {
+        const testhost::EditorSession session(*instance, at);
+        EditorScript script(session, screen);
+        if (!session.isOpen())
+        {
+            fail("the plug-in gave no editor");
+            result = 1;
+        }
+        else if (!script.waitForPluginWindow(10000))
+        {
+            fail("the plug-in's window did not settle on screen within 10 s");
+            result = 1;
+        }
+        for (const auto& action : *actions)
+        {
+            if (result != 0)
+                break;
+            if (!script.run(action))
+                result = 1;
+            std::fflush(stdout);
+        }
+    }
+    runLoop(50);
+    instance.reset();
+    runLoop(50);
+    return result;
+}
