@@ -290,6 +290,11 @@ std::string Controller::toBase64(std::string text)
     return juce::Base64::toBase64(text.c_str(), std::strlen(text.c_str())).toStdString();
 }
 
+std::string Controller::getSystemStats()
+{
+    return motherboard->getSystemStats().toStdString();
+}
+
 std::string Controller::getOperatingSystemName()
 {
     return juce::SystemStats::getOperatingSystemName().toStdString();

@@ -56,6 +56,7 @@ public:
     // What the script functions do. Strings are UTF-8.
     void openUrl(std::string url);
     std::string toBase64(std::string text);
+    std::string getSystemStats();
     std::string getOperatingSystemName();
     void showPanel(std::string name);
     void hidePanel(std::string name);

@@ -57,6 +57,7 @@ void registerIn(LuaState& state, const Target& target)
         };
         global("openUrl", guarded(target, &Controller::openUrl));
         global("toBase64", guarded(target, &Controller::toBase64));
+        global("getSystemStats", guarded(target, &Controller::getSystemStats));
         global("getOperatingSystemName", guarded(target, &Controller::getOperatingSystemName));
         global("showPanel", guarded(target, &Controller::showPanel));
         global("hidePanel", guarded(target, &Controller::hidePanel));

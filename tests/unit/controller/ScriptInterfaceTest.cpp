@@ -13,7 +13,7 @@ namespace controllertest
 {
 namespace
 {
-const char* const controllerFunctions[] = { "openUrl",   "toBase64",   "getOperatingSystemName",
+const char* const controllerFunctions[] = { "openUrl",   "toBase64",   "getSystemStats", "getOperatingSystemName",
                                             "showPanel", "hidePanel",  "getDPI",
                                             "getScaling", "setScaling", "switchDesign",
                                             "setToggled", "setRadio",   "setToggable" };
@@ -87,6 +87,18 @@ TEST_F(ControllerTest, ToBase64EncodesTheBytesUpToTheFirstZero)
     };
     for (const auto& [argument, expected] : cases)
         EXPECT_EQ(luaText(editor, juce::String("toBase64(") + argument + ")"), expected) << argument;
+}
+
+TEST_F(ControllerTest, ScriptsReadTheReportOfTheEditorsProcessorAndTheSystemsName)
+{
+    const auto maker = juce::String::fromUTF8("Fixture M\xc3\xa4ker");
+    Device device(machineDocument(fixtureControllerSection(), "fixture", maker));
+    auto& editor = device.open();
+    const auto report = luaText(editor, "getSystemStats()");
+    EXPECT_EQ(report, device.board->getSystemStats());
+    EXPECT_TRUE(report.contains(maker)); // UTF-8 both ways
+    EXPECT_EQ(luaText(editor, "getOperatingSystemName()"), juce::SystemStats::getOperatingSystemName());
+    EXPECT_TRUE(luaText(editor, "getOperatingSystemName()").contains("Linux"));
 }
 
 TEST_F(ControllerTest, ShowAndHidePanelActOnTheFirstPanelOfThatNameOnly)

@@ -12,7 +12,7 @@ juce::String finaliserCallingEverything(const juce::String& tag, const juce::Fil
 {
     return R"(
 local function callEverything()
-  local answers = { toBase64('abc'), getOperatingSystemName(), getDPI(), getScaling(),
+  local answers = { toBase64('abc'), getSystemStats(), getOperatingSystemName(), getDPI(), getScaling(),
                     Settings.getStringValue('k', 'fallback'), Settings.getIntValue('k', 7),
                     Settings.getDoubleValue('k', 0.5) }
   openUrl('https://example.com/') showPanel('settings') hidePanel('root') setScaling(1.5)
@@ -45,7 +45,7 @@ TEST_F(ControllerTest, FunctionsCalledWhileTheStatesCloseReachNothingAndAnswerDe
     lines.addLines(record.loadFileAsString());
     lines.removeEmptyStrings();
     lines.sort(false);
-    const juce::String defaults = ":   0 0.0 fallback 7 0.5"; // toBase64 and the system name empty
+    const juce::String defaults = ":    0 0.0 fallback 7 0.5"; // toBase64, the report and the system name empty
     EXPECT_EQ(lines.joinIntoString("|"), "editor" + defaults + "|widget" + defaults);
     EXPECT_EQ(juce::Desktop::getInstance().getGlobalScaleFactor(), 1.0f);
     EXPECT_FALSE(environment.home().getChildFile("Fixture Maker/fixture.settings").exists());
