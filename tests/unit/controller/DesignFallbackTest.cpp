@@ -32,6 +32,11 @@ TEST_F(ControllerTest, ANameThatOpensNothingFallsBackToDefaultThenTheFirstShowab
         // A design without a panel cannot be shown.
         { fixtureControllerSection(askFor("bare")).replace("</controller>", "<design name=\"bare\" type=\"audio-plugin\"><label/></design></controller>"),
           "default" },
+        // "default" before the first audio-plugin design.
+        { fixtureControllerSection(askFor("nope")).replace(R"(<design name="default" type="audio-plugin">)",
+                                                           R"(<design name="early" type="audio-plugin"><panel name="root" width="9" height="9"/></design>
+    <design name="default" type="audio-plugin">)"),
+          "default" },
         { withoutAudioPluginDefault, "other" },
         { "<controller lua=\"" + xmlAttribute(askFor("nope")) + R"(">
              <design name="default" type="rack-extension"><panel name="root" width="33" height="44"/></design>
