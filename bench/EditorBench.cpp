@@ -156,20 +156,31 @@ static void EditorMemory(benchmark::State& state)
 }
 BENCHMARK(EditorMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Heap left behind by open/close cycles after the first: nothing should accumulate.
+// Heap left behind by open/close cycles: the first hundred fill caches and the framework's
+// lazily made parts once; a second hundred must add nothing.
 static void OpenCloseCycles(benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     BenchProduct product;
     auto instance = product.makeInstance();
     constexpr int cycles = 100;
+    // As in a host, the message loop runs between cycles: the messages an editor posts (slider
+    // notifications, asynchronous updates) are delivered or dropped there, not kept.
+    const auto hundredCycles = [&instance] {
+        for (int i = 0; i < cycles; ++i)
+        {
+            openEditor(*instance).reset();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+        }
+    };
     for (auto _ : state)
     {
-        openEditor(*instance).reset();
-        const double afterFirst = heapInUse();
-        for (int i = 1; i < cycles; ++i)
-            openEditor(*instance).reset();
-        state.counters["growth_after_first_KiB"] = (heapInUse() - afterFirst) / 1024.0;
+        const double before = heapInUse();
+        hundredCycles();
+        const double afterFirstHundred = heapInUse();
+        hundredCycles();
+        state.counters["first_100_KiB"] = (afterFirstHundred - before) / 1024.0;
+        state.counters["next_100_KiB"] = (heapInUse() - afterFirstHundred) / 1024.0;
     }
 }
 BENCHMARK(OpenCloseCycles)->Iterations(1)->Unit(benchmark::kMillisecond);
