@@ -74,12 +74,12 @@ Controller::Controller(Motherboard& owner)
     runLuaCode(DefaultControllerScript::text());
     runLuaCode(machine.getChildWithName(IDs::Controller)[IDs::Lua].toString());
 
-    const auto density = luaState.call<int>("getDefaultDensity");
+    const auto density = hooks.handle<int>("getDefaultDensity");
     if (assets != nullptr)
         assets->density = density;
 
-    luaState.call("onInit");
-    requestedDesign = luaState.call<juce::String>("getDefaultDesign");
+    hooks.handle("onInit");
+    requestedDesign = hooks.handle<juce::String>("getDefaultDesign");
     openDesign(requestedDesign);
 }
 
@@ -179,7 +179,7 @@ void Controller::openDesign(juce::String name)
     setBounds(getX(), getY(), size.x, size.y);
     makeAttachments(root);
 
-    luaState.call("onDesignReady");
+    hooks.handle("onDesignReady");
     startTimer(pollIntervalMilliseconds);
 }
 
@@ -243,8 +243,10 @@ void Controller::paint(juce::Graphics& g)
 
 void Controller::callOnPaint(juce::Graphics& g)
 {
+    if (hooks.isStopped("onPaint"))
+        return;
     const Bridges::Graphics bridge(g, luaState, assets);
-    luaState.call("onPaint", getWidth(), getHeight());
+    hooks.draw("onPaint", getWidth(), getHeight());
 }
 
 void Controller::resized() {}

@@ -6,6 +6,7 @@
 #include "Lua.h"
 #include "Machine.h"
 #include "MeterBinding.h"
+#include "ScriptHooks.h"
 #include "UrlLauncher.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -97,6 +98,9 @@ private:
     juce::PropertiesFile& userSettings();
     void callOnPaint(juce::Graphics& g);
 
+    // Every call into the editor state runs under the editor's script budget; onPaint, called on
+    // every repaint, reports its first failure only and is not called again once stopped.
+    ScriptHooks hooks { luaState };
     UrlLauncher urlLauncher;
 
     // Every script function holds this; cleared first on destruction, so a function called while

@@ -179,5 +179,34 @@ TEST_F(ControllerTest, PaintsBlackUnderThePanelsAndThenWhatOnPaintDraws)
         EXPECT_EQ(snapshot.getPixelAt(bare.x, bare.y).getARGB(), 0xff000000u);
     }
 }
+TEST_F(ControllerTest, AFailingOnPaintReportsOnceAndOneThatRunsTooLongIsNotCalledAgain)
+{
+    struct Case
+    {
+        const char* onPaint;
+        int calls;
+    };
+    const Case cases[] = {
+        { "function onPaint() paints = (paints or 0) + 1; error('paint failed') end", 3 },
+        { "function onPaint() paints = (paints or 0) + 1; while true do end end", 1 },
+    };
+    for (const auto& c : cases)
+    {
+        Device device(machineDocument(fixtureControllerSection(c.onPaint)));
+        auto& editor = device.open();
+        juce::Image last;
+        const auto output = capturedStdout([&] {
+            for (int i = 0; i < 3; ++i)
+                last = editor.createComponentSnapshot(editor.getLocalBounds());
+        });
+
+        int lines = 0;
+        for (auto at = output.find("Orva: ERROR: "); at != std::string::npos; at = output.find("Orva: ERROR: ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1) << c.onPaint << "\n" << output;
+        EXPECT_EQ(luaInt(editor, "paints"), c.calls) << c.onPaint;
+        EXPECT_EQ(last.getPixelAt(240, 430).getARGB(), 0xff000000u) << c.onPaint; // painted all the same
+    }
+}
 } // namespace
 } // namespace controllertest
