@@ -86,3 +86,35 @@ void LuaBudget::onCount(lua_State* L, lua_Debug*)
     lua_concat(L, 2);
     lua_error(L);
 }
+
+void LuaBudget::guardMessageHandlers(lua_State* L)
+{
+    lua_getglobal(L, "xpcall");
+    lua_pushcclosure(L, guardedXpcall, 1);
+    lua_setglobal(L, "xpcall");
+}
+
+int LuaBudget::guardedXpcall(lua_State* L)
+{
+    // Checked here, so that the error names xpcall as the library's own check would.
+    luaL_checktype(L, 2, LUA_TFUNCTION);
+    lua_pushvalue(L, 2);
+    lua_pushcclosure(L, guardedHandler, 1);
+    lua_replace(L, 2);
+
+    lua_pushvalue(L, lua_upvalueindex(1)); // the library's xpcall
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+int LuaBudget::guardedHandler(lua_State* L)
+{
+    const auto* budget = budgetOf(L);
+    if (budget != nullptr && budget->depth > 0 && budget->stopped)
+        return 1; // the stop, on its way out untouched
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}

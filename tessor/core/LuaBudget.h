@@ -48,8 +48,16 @@ public:
     // What a stopped call reports.
     std::string stopMessage() const;
 
+    // Lua calls a message handler while raising an error, and the stop is raised from the
+    // hook, where Lua runs no hooks: a handler given to xpcall that never returned would run
+    // unchecked. Wraps the state's xpcall (the base library must be open) so that the handlers
+    // it is given are not called once the running call is stopped.
+    static void guardMessageHandlers(lua_State* L);
+
 private:
     static void onCount(lua_State* L, lua_Debug* ar);
+    static int guardedXpcall(lua_State* L);
+    static int guardedHandler(lua_State* L);
     bool isExhausted();
     int hookCount() const noexcept;
 

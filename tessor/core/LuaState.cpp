@@ -87,6 +87,7 @@ LuaState::LuaState() : state(newState()), budget(state)
 {
     const bool opened = runProtected([](lua_State* L) {
         openLibrary(L, "_G", luaopen_base);
+        LuaBudget::guardMessageHandlers(L);
         openLibrary(L, LUA_IOLIBNAME, luaopen_io);
         openLibrary(L, LUA_MATHLIBNAME, luaopen_math);
         openLibrary(L, LUA_LOADLIBNAME, luaopen_package);

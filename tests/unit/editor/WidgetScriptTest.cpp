@@ -1,7 +1,10 @@
 #include "ComponentBasedWidget.h"
+#include "DrawingTestSupport.h"
+#include "HangGuard.h"
 #include "IDs.h"
 #include "WidgetTestSupport.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +40,49 @@ protected:
         for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
             ++count;
         return count;
+    }
+
+    // A widget of a script-drawn kind: a plain component, a label or a text button.
+    struct Scripted
+    {
+        std::unique_ptr<juce::Component> component;
+        ValueTreeWidget* widget;
+    };
+
+    template <typename W>
+    static Scripted scripted(std::unique_ptr<W> made)
+    {
+        auto* widget = made.get();
+        return { std::move(made), widget };
+    }
+
+    Scripted buildScripted(const juce::ValueTree& node, std::string& printed)
+    {
+        Scripted made;
+        printed = capturedStdout([&] {
+            if (node.hasType(IDs::TextButton))
+                made = scripted(std::make_unique<ResendingWidget<juce::TextButton>>(&files.assets, node));
+            else if (node.hasType(IDs::Label))
+                made = scripted(std::make_unique<ResendingWidget<juce::Label>>(&files.assets, node));
+            else
+                made = scripted(std::make_unique<ComponentBasedWidget>(&files.assets, node, nullptr, nullptr, "w"));
+        });
+        return made;
+    }
+
+    // Paints the widget, or clicks it for a script whose hook is onClick, `times` times over,
+    // and returns what that printed.
+    static std::string exercise(const Scripted& w, const juce::String& script, int times)
+    {
+        return capturedStdout([&] {
+            for (int i = 0; i < times; ++i)
+            {
+                if (script.contains("onClick"))
+                    w.widget->runOnClick();
+                else
+                    drawingtest::paintAlone(*w.component);
+            }
+        });
     }
 
     StripAssets files;
@@ -209,6 +255,121 @@ TEST_F(WidgetScript, AChildsChangesReachTheParentsWidgetAndChangeNothing)
 
     parent.setProperty("x", "11", nullptr); // its own changes still arrive
     EXPECT_EQ(widget->getX(), 11);
+}
+
+// A drawing hook runs on every repaint, so a failing one prints its error line the first time
+// only, per widget and hook, and once more after the widget's script changes; it is still
+// called every time. A failing onClick reports every click.
+TEST_F(WidgetScript, AFailingDrawingHookReportsOncePerWidgetAndHookUntilItsScriptChanges)
+{
+    struct Case
+    {
+        const char* element;
+        const char* script;
+        int failingHooks;
+        int callsPerPaint;
+        bool reportsEveryFailure;
+    };
+    const Case cases[] = {
+        { "container", "function drawComponentBasedWidget() calls = calls + 1 error('broken') end", 1, 1, false },
+        { "label", "function drawLabel() calls = calls + 1 error('broken') end", 1, 1, false },
+        { "text-button", "function drawButtonBackground() calls = calls + 1 error('broken') end", 1, 1, false },
+        { "text-button",
+          "function drawButtonBackground() calls = calls + 1 error('broken') end\n"
+          "function drawButtonText() calls = calls + 1 error('broken') end",
+          2, 2, false },
+        { "text-button", "drawButtonText = nil\nfunction drawButtonBackground() calls = calls + 1 end", 1, 1, false },
+        { "container", "function onClick() calls = calls + 1 error('broken') end", 1, 1, true },
+    };
+    const std::string errorLine = "Orva: ERROR: ";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        const juce::String script = juce::String("calls = 0\n") + c.script;
+        auto node = makeNode(c.element, { { "width", "40" }, { "height", "20" } });
+        node.setProperty(IDs::Lua, script, nullptr);
+        std::string printed;
+        const auto first = buildScripted(node, printed);
+        const auto second = buildScripted(node.createCopy(), printed);
+        ASSERT_EQ(printed, "");
+
+        for (int round = 1; round <= 2; ++round)
+        {
+            SCOPED_TRACE(round);
+            for (const auto* w : { &first, &second })
+            {
+                const auto firstPaints = exercise(*w, script, 3);
+                EXPECT_EQ(countOf(firstPaints, errorLine), c.reportsEveryFailure ? 3 : c.failingHooks) << firstPaints;
+                EXPECT_EQ(firstPaints.rfind(errorLine, 0), 0u) << firstPaints;
+                const auto laterPaints = exercise(*w, script, 2);
+                EXPECT_EQ(countOf(laterPaints, errorLine), c.reportsEveryFailure ? 2 : 0) << laterPaints;
+                EXPECT_EQ(globalText(w->widget->luaState, "calls"), juce::String(5 * c.callsPerPaint));
+            }
+            // The same text again is a new run of the script, which sets calls to 0 again.
+            for (const auto* w : { &first, &second })
+                w->widget->state.sendPropertyChangeMessage(IDs::Lua);
+        }
+    }
+}
+
+// A hook that runs past the budget is stopped with one error line and is not called again,
+// while the widget's other hooks go on, until the widget's script changes.
+TEST_F(WidgetScript, AHookPastTheBudgetIsStoppedUntilItsScriptChanges)
+{
+    HangGuard guard("widget hooks past the budget");
+    struct Case
+    {
+        const char* element;
+        const char* script;
+    };
+    const char* const forever = "while true do pcall(function() while true do end end) end";
+    const Case cases[] = {
+        { "container", "function drawComponentBasedWidget() calls = calls + 1 %s end" },
+        { "label", "function drawLabel() calls = calls + 1 %s end" },
+        { "text-button", "function drawButtonBackground() calls = calls + 1 %s end\n"
+                         "function drawButtonText() others = others + 1 end" },
+        { "text-button", "function drawButtonText() calls = calls + 1 %s end\n"
+                         "function drawButtonBackground() others = others + 1 end" },
+        { "container", "function onClick() calls = calls + 1 %s end" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        const juce::String script = "calls = 0\nothers = 0\n" + juce::String(c.script).replace("%s", forever);
+        auto node = makeNode(c.element, { { "width", "40" }, { "height", "20" } });
+        node.setProperty(IDs::Lua, script, nullptr);
+        std::string printed;
+        const auto w = buildScripted(node, printed);
+        ASSERT_EQ(printed, "");
+        // Counted in instructions, so that nothing here depends on the clock.
+        w.widget->luaState.setBudget({ std::chrono::milliseconds(0), 100000 });
+
+        for (int round = 1; round <= 2; ++round)
+        {
+            SCOPED_TRACE(round);
+            const auto output = exercise(w, script, 3);
+            EXPECT_EQ(countOf(output, "Orva: ERROR: "), 1) << output;
+            EXPECT_EQ(countOf(output, "script stopped"), 1) << output;
+            EXPECT_EQ(globalText(w.widget->luaState, "calls"), "1");
+            if (juce::String(c.element) == "text-button")
+            {
+                EXPECT_EQ(globalText(w.widget->luaState, "others"), "3");
+            }
+            node.sendPropertyChangeMessage(IDs::Lua);
+        }
+    }
+}
+
+// The editor's own budget, on the clock: a node script that never ends cannot hang the
+// building of its widget.
+TEST_F(WidgetScript, ANodeScriptThatNeverEndsIsStoppedByTheEditorsBudget)
+{
+    HangGuard guard("a node script past the editor's budget");
+    std::string printed;
+    const auto widget = build(makeNode(IDs::Placeholder, { { "lua", "while true do end" }, { "width", "40" } }), printed);
+    EXPECT_EQ(countOf(printed, "Orva: ERROR: "), 1) << printed;
+    EXPECT_NE(printed.find("script stopped: it ran longer than 250 ms"), std::string::npos) << printed;
+    EXPECT_EQ(widget->getWidth(), 40);
 }
 
 // Properties that a listener adds while the node is re-sent are re-sent as well.
