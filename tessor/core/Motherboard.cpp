@@ -60,12 +60,6 @@ juce::StringArray Motherboard::getAlternateDisplayNames() const
     return { machine[IDs::MediumName].toString(), machine[IDs::ShortName].toString() };
 }
 
-juce::AudioProcessorEditor* Motherboard::createEditor()
-{
-    // The scripted editor is not built yet; hosts get JUCE's generic parameter editor.
-    return new juce::GenericAudioProcessorEditor(*this);
-}
-
 juce::AudioProcessorValueTreeState::ParameterLayout Motherboard::getParameterLayout()
 {
     return ParameterFactory(*this).buildLayout(customPropertiesSection(IDs::DocumentOwner));

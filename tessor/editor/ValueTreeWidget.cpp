@@ -1,5 +1,6 @@
 #include "ValueTreeWidget.h"
 
+#include "Controller.h"
 #include "IDs.h"
 #include "ImageStrip.h"
 #include "TypefaceFallback.h"
@@ -63,8 +64,8 @@ ValueTreeWidget::ValueTreeWidget(AssetsManager* assetsManager, const juce::Value
 
     state.addListener(this);
 
-    // The controller's script functions and Settings are registered here, in this state,
-    // once the controller offers its script interface.
+    if (controller != nullptr)
+        controller->bridgeToLua(luaState);
 
     for (const auto* chunk : defaultChunks)
         runLuaCode(chunk);
@@ -139,8 +140,8 @@ void ValueTreeWidget::drawButtonThroughScript(juce::Graphics& g, const char* hoo
 
 juce::Typeface::Ptr ValueTreeWidget::getTypefaceForFont(const juce::Font& font)
 {
-    const auto file = luaState.call<juce::String>("getTypefaceForFont", font.getTypefaceName(),
-                                                  font.getTypefaceStyle(), font.getHeight());
+    const auto file = hooks.handle<juce::String>("getTypefaceForFont", font.getTypefaceName(),
+                                                 font.getTypefaceStyle(), font.getHeight());
     return resolveTypeface(assets, file, font);
 }
 
@@ -285,6 +286,11 @@ void ValueTreeWidget::drawComponentBasedWidget(juce::Graphics& g, int width, int
                                                                    static_cast<float>(height) / static_cast<float>(image.getHeight())));
 }
 
+void ValueTreeWidget::runOnClick()
+{
+    hooks.handle("onClick");
+}
+
 void ValueTreeWidget::setToggled(bool) {}
 void ValueTreeWidget::setRadio(int) {}
 void ValueTreeWidget::setToggable(bool) {}
@@ -304,7 +310,10 @@ void ValueTreeWidget::updateState(const juce::Identifier& property)
     else if (property == IDs::Hidden)
         visibilityChanged(state[IDs::Hidden]);
     else if (property == IDs::Lua)
+    {
+        hooks.reset(); // a new script: its hooks are called and reported afresh
         luaChanged(state[IDs::Lua]);
+    }
     else if (property == IDs::Text)
         textChanged(state[IDs::Text]);
     else if (property == IDs::Inset1 || property == IDs::Inset2)

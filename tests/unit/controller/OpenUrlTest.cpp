@@ -1,0 +1,87 @@
+#include "ControllerFixture.h"
+
+#include <cstdlib>
+
+namespace controllertest
+{
+namespace
+{
+// An xdg-open first on PATH that records its argument and succeeds; the real one is never run.
+class StubXdgOpen
+{
+public:
+    StubXdgOpen() : savedPath(std::getenv("PATH"))
+    {
+        auto stub = folder.write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record().getFullPathName()
+                                                 + "'\nexit 0\n");
+        stub.setExecutePermission(true);
+        setenv("PATH", (folder.path().getFullPathName() + ":" + savedPath).toRawUTF8(), 1);
+    }
+
+    ~StubXdgOpen() { setenv("PATH", savedPath.toRawUTF8(), 1); }
+
+    // The launches are not waited for: wait until `count` have arrived, then a little longer so
+    // that a launch that should not have happened has had its chance.
+    juce::StringArray launched(int count) const
+    {
+        for (int waited = 0; waited < 5000 && lines().size() < count; waited += 20)
+            juce::Thread::sleep(20);
+        juce::Thread::sleep(300);
+        auto all = lines();
+        all.sort(false);
+        return all;
+    }
+
+private:
+    juce::File record() const { return folder.path().getChildFile("launched.txt"); }
+
+    juce::StringArray lines() const
+    {
+        juce::StringArray result;
+        result.addLines(record().loadFileAsString());
+        result.removeEmptyStrings();
+        return result;
+    }
+
+    testsupport::TempFolder folder;
+    juce::String savedPath;
+};
+
+TEST_F(ControllerTest, OpenUrlLaunchesOnlyWebAndMailAddressesAndPassesThemUnchanged)
+{
+    StubXdgOpen stub;
+    Device device(machineDocument(fixtureControllerSection()));
+    auto& editor = device.open();
+
+    const char* const refused[] = {
+        "file:///etc/passwd",
+        "javascript:alert(1)",
+        "/usr/bin/xterm",
+        "xdg-open",
+        "",
+        "https://example.com/$(touch pwned)",
+        "https://example.com/`touch pwned`",
+        "https://example.com/\\\"; touch pwned; \\\"",
+        "https://example.com/\\\\x",
+        "https://example.com/'x'",
+        "https://example.com/\\nsecond",
+        "https://example.com/\\tx",
+    };
+    for (const auto* url : refused)
+        editor.runLuaCode(juce::String("openUrl(\"") + url + "\")");
+
+    const char* const launched[] = {
+        "https://support.example/ticket?product=fixture&stats=YWJj+/9=&x=%20",
+        "http://example.com/",
+        "HTTPS://EXAMPLE.COM/UPPER",
+        "mailto:help@example.com?subject=a%20b",
+    };
+    for (const auto* url : launched)
+        editor.runLuaCode(juce::String("openUrl('") + url + "')");
+
+    juce::StringArray expected(launched, static_cast<int>(std::size(launched)));
+    expected.sort(false);
+    EXPECT_EQ(stub.launched(expected.size()), expected);
+}
+} // namespace
+} // namespace controllertest
