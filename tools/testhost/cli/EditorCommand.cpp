@@ -14,12 +14,15 @@
 //   --pixel X,Y         pixel X Y RRGGBB  read back from the screen
 //   --grab FILE         the editor's area of the screen as a PNG; prints grabbed FILE W H
 //   --grab-screen FILE  the whole screen as a PNG; prints grabbed FILE W H
+//   --param NAME        param NAME VALUE TEXT  the host parameter named NAME as the host sees
+//                       it: its normalised value (6 decimals) and its display text
 //
 // Needs an X server with the XTest extension (tools/testhost/with-xvfb.sh starts a private
 // Xvfb). The plug-in's settings go where its HOME says. Exits 1 when the editor cannot be
 // shown, 2 on a malformed script.
 #include "EditorCommand.h"
 #include "EditorSession.h"
+#include "HostedParameters.h"
 #include "PluginHost.h"
 #include "XScreen.h"
 #include <cstdio>
@@ -63,8 +66,9 @@ void printRectangle(const char* key, juce::Rectangle<int> r)
 class EditorScript
 {
 public:
-    EditorScript(const testhost::EditorSession& sessionToUse, const XScreen& screenToUse)
-        : session(sessionToUse), screen(screenToUse)
+    EditorScript(juce::AudioProcessor& instanceToUse, const testhost::EditorSession& sessionToUse,
+                 const XScreen& screenToUse)
+        : instance(instanceToUse), session(sessionToUse), screen(screenToUse)
     {
     }
 
@@ -105,6 +109,8 @@ public:
             return grab(editorArea(), action.argument);
         if (action.name == "--grab-screen")
             return grab(screen.rootBounds(), action.argument);
+        if (action.name == "--param")
+            return printParameter(action.argument);
         return false;
     }
 
@@ -161,6 +167,19 @@ private:
         return true;
     }
 
+    bool printParameter(const juce::String& name) const
+    {
+        auto* parameter = testhost::findParameter(instance, name);
+        if (parameter == nullptr)
+        {
+            fail("the plug-in has no parameter named " + name);
+            return false;
+        }
+        std::printf("param %s %.6f %s\n", name.toRawUTF8(), (double) parameter->getValue(),
+                    parameter->getCurrentValueAsText().toRawUTF8());
+        return true;
+    }
+
     bool grab(juce::Rectangle<int> area, const juce::String& path) const
     {
         const auto image = screen.grab(area);
@@ -177,6 +196,7 @@ private:
         return true;
     }
 
+    juce::AudioProcessor& instance;
     const testhost::EditorSession& session;
     const XScreen& screen;
 };
@@ -193,7 +213,8 @@ std::optional<std::vector<Action>> parseScript(const juce::StringArray& args, ju
     for (int i = 1; i < args.size(); ++i)
     {
         const auto& name = args[i];
-        const bool needsArgument = takesPoint(name) || name == "--wait" || name == "--grab" || name == "--grab-screen";
+        const bool needsArgument = takesPoint(name) || name == "--wait" || name == "--grab" || name == "--grab-screen"
+                                   || name == "--param";
         if (name != "--size" && !needsArgument)
         {
             fail("unknown action " + name);
@@ -253,7 +274,7 @@ int runEditorCommand(const juce::StringArray& args)
     int result = 0;
     {
         const testhost::EditorSession session(*instance, at);
-        EditorScript script(session, screen);
+        EditorScript script(*instance, session, screen);
         if (!session.isOpen())
         {
             fail("the plug-in gave no editor");
