@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -51,13 +52,16 @@ protected:
         return "(none)";
     }
 
-    // A settings file as a person might have edited it: one key and its text.
-    void storeSetting(const juce::String& key, const juce::String& text) const
+    // A settings file as a person might have edited it: keys and their texts.
+    void storeSettings(std::initializer_list<std::pair<const char*, const char*>> values) const
     {
         juce::XmlElement xml("PROPERTIES");
-        auto* value = xml.createNewChildElement("VALUE");
-        value->setAttribute("name", key);
-        value->setAttribute("val", text);
+        for (const auto& [key, text] : values)
+        {
+            auto* value = xml.createNewChildElement("VALUE");
+            value->setAttribute("name", key);
+            value->setAttribute("val", text);
+        }
         ASSERT_TRUE(settingsFile().getParentDirectory().createDirectory());
         ASSERT_TRUE(xml.writeTo(settingsFile()));
     }
@@ -94,8 +98,46 @@ protected:
         }
     }
 
+    // The screen shows the design's panel where no widget covers it: the letters of its title
+    // and the dark face around them, each point in a flat patch of the 72-dpi panel, so that the
+    // zoom's resampling keeps its colour and only the right design at the right zoom matches.
+    static void expectPanel(const EditorOnScreen& run, const juce::String& panelAsset,
+                            std::initializer_list<juce::Point<int>> points, double zoom)
+    {
+        ASSERT_EQ(run.grabbed.size(), 1) << run.output;
+        const auto grab = juce::ImageFileFormat::loadFrom(juce::File(run.grabbed[0].upToLastOccurrenceOf(" ", false, false)
+                                                                         .upToLastOccurrenceOf(" ", false, false)));
+        const auto panel = juce::ImageFileFormat::loadFrom(juce::File(KORVANE_ASSETS_FOLDER).getChildFile(panelAsset));
+        ASSERT_TRUE(grab.isValid() && panel.isValid()) << run.output;
+        int light = 0;
+        for (const auto& p : points)
+        {
+            const auto expected = panel.getPixelAt(p.x, p.y);
+            const auto s = onScreen(p, zoom);
+            const auto seen = grab.getPixelAt(s.x, s.y);
+            light += expected.getBrightness() > 0.5f ? 1 : 0;
+            const auto distance = juce::jmax(std::abs(expected.getRed() - seen.getRed()),
+                                             std::abs(expected.getGreen() - seen.getGreen()),
+                                             std::abs(expected.getBlue() - seen.getBlue()));
+            EXPECT_LE(distance, 12) << panelAsset << " at " << p.toString() << " (screen " << s.toString()
+                                    << "): expected " << expected.toDisplayString(false) << ", seen "
+                                    << seen.toDisplayString(false);
+        }
+        // Points on the title's strokes and beside them: a blank or wrong face cannot match both.
+        EXPECT_GT(light, 0);
+        EXPECT_LT(light, (int) points.size());
+    }
+
+    juce::String grabFile() const { return home.path().getChildFile("grab.png").getFullPathName(); }
+
     testsupport::TempFolder home;
 };
+
+// Flat patches of the two panels, in design units: three on the title's letters, three dark.
+const std::initializer_list<juce::Point<int>> boxPanelPoints { { 36, 40 }, { 90, 35 }, { 184, 43 },
+                                                               { 30, 40 }, { 100, 60 }, { 125, 20 } };
+const std::initializer_list<juce::Point<int>> rackPanelPoints { { 69, 20 }, { 106, 25 }, { 170, 29 },
+                                                                { 20, 30 }, { 380, 10 }, { 650, 50 } };
 
 TEST_F(ShippedEditor, WithoutSettingsBoxOpensAtOneTimesAndTheOverlayShowsThoseChoices)
 {
@@ -134,13 +176,13 @@ TEST_F(ShippedEditor, ZoomIsStoredAndTheNextEditorStartsThereWithItsButtonToggle
     const auto next = open(script);
     ASSERT_EQ(next.exitCode, 0) << next.output;
     EXPECT_EQ(next.view, juce::Rectangle<int>(375, 657)) << next.output;
-    EXPECT_EQ(next.window.getWidth(), 375) << next.output;
+    EXPECT_EQ(next.host.getWidth(), 375) << next.output;
     expectToggles(next, 1.5, { false, true, false, true, false });
 }
 
 TEST_F(ShippedEditor, ASaneZoomOfAnotherValueAppliesButTogglesNone)
 {
-    storeSetting("scaling", "1.25");
+    storeSettings({ { "scaling", "1.25" } });
     auto script = juce::StringArray { "--size" };
     script.addArray(overlayPixels(1.25));
     const auto run = open(script);
@@ -154,7 +196,7 @@ TEST_F(ShippedEditor, StoredZoomsThatMakeNoSenseAreNotApplied)
 {
     for (const auto* scaling : { "0", "abc", "nan", "1e9", "-2" })
     {
-        storeSetting("scaling", scaling);
+        storeSettings({ { "scaling", scaling } });
         const auto run = open({ "--size" });
         ASSERT_EQ(run.exitCode, 0) << scaling << "\n" << run.output;
         EXPECT_EQ(run.view, juce::Rectangle<int>(250, 438)) << scaling << "\n" << run.output;
@@ -163,7 +205,7 @@ TEST_F(ShippedEditor, StoredZoomsThatMakeNoSenseAreNotApplied)
 
 TEST_F(ShippedEditor, AStoredDesignThatDoesNotExistOpensBox)
 {
-    storeSetting("design", "nope");
+    storeSettings({ { "design", "nope" } });
     auto script = juce::StringArray { "--size" };
     script.addArray(overlayPixels(1.0));
     const auto run = open(script);
@@ -171,6 +213,45 @@ TEST_F(ShippedEditor, AStoredDesignThatDoesNotExistOpensBox)
     EXPECT_EQ(run.view, juce::Rectangle<int>(250, 438)) << run.output;
     // "nope" is neither choice: the overlay toggles no design.
     expectToggles(run, 1.0, { true, false, false, false, false });
+}
+
+TEST_F(ShippedEditor, EachDesignShowsItsOwnPanelAtItsZoom)
+{
+    struct Case
+    {
+        const char* design;
+        const char* scaling;
+        double zoom;
+        juce::Rectangle<int> view;
+    };
+    for (const auto& c : { Case { "default", "1.0", 1.0, { 250, 438 } }, Case { "default", "2.0", 2.0, { 500, 876 } },
+                           Case { "rack", "1.0", 1.0, { 754, 69 } }, Case { "rack", "1.5", 1.5, { 1131, 103 } } })
+    {
+        storeSettings({ { "design", c.design }, { "scaling", c.scaling } });
+        const auto run = open({ "--size", "--grab", grabFile() });
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NEAR(run.view.getWidth(), c.view.getWidth(), 1) << c.design << " " << c.scaling << "\n" << run.output;
+        EXPECT_NEAR(run.view.getHeight(), c.view.getHeight(), 1) << c.design << " " << c.scaling << "\n" << run.output;
+        const bool box = juce::String(c.design) == "default";
+        expectPanel(run, box ? "AP_Panel_72dpi.png" : "APR_Panel_72dpi.png", box ? boxPanelPoints : rackPanelPoints,
+                    c.zoom);
+    }
+}
+
+// The module finds its assets in the source tree at a path compiled in; with that folder out of
+// reach it must open the same editor from the copy embedded in it.
+TEST_F(ShippedEditor, WithoutTheAssetsFolderTheEmbeddedCopyOpens)
+{
+    EXPECT_EQ(listAssetsFolderWhileHidden(), "");
+    ASSERT_TRUE(juce::File(KORVANE_ASSETS_FOLDER).getChildFile("machine.xml").existsAsFile());
+
+    auto script = juce::StringArray { "--size", "--grab", grabFile() };
+    script.addArray(overlayPixels(1.0));
+    const auto run = runEditorWithoutAssetsFolder(home.path(), script);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.view, juce::Rectangle<int>(250, 438)) << run.output;
+    expectPanel(run, "AP_Panel_72dpi.png", boxPanelPoints, 1.0);
+    expectToggles(run, 1.0, { true, false, false, true, false });
 }
 
 TEST_F(ShippedEditor, TheMonoButtonSetsTheHostParameter)
