@@ -24,6 +24,9 @@ constexpr Box monoButton { 102, 271, 48, 46 };
 // The overlay of "default".
 constexpr Box zoom100 { 50, 42, 50, 25 }, zoom150 { 99, 42, 50, 25 }, zoom200 { 148, 42, 50, 25 };
 constexpr Box designBox { 75, 142, 50, 25 }, designRack { 124, 142, 50, 25 };
+// The same on "rack".
+constexpr Box rackSettingsButton { 34, 23, 22, 26 };
+constexpr Box rackDesignBox { 237, 33, 50, 23 }, rackDesignRack { 286, 33, 50, 23 };
 
 juce::String at(juce::Point<int> p, double zoom = 1.0)
 {
@@ -152,15 +155,42 @@ TEST_F(ShippedEditor, WithoutSettingsBoxOpensAtOneTimesAndTheOverlayShowsThoseCh
 TEST_F(ShippedEditor, RackIsStoredReopensTheEditorAndOpensTheNextOneDirectly)
 {
     const auto clicked = open({ "--click", at(settingsButton.centre()), "--click", at(designRack.centre()), "--wait",
-                                "300", "--size" });
+                                "300", "--size", "--click", at(rackSettingsButton.centre()), "--pixel",
+                                at(rackDesignBox.corner()), "--pixel", at(rackDesignRack.corner()) });
     ASSERT_EQ(clicked.exitCode, 0) << clicked.output;
     EXPECT_EQ(clicked.view, juce::Rectangle<int>(754, 69)) << clicked.output;
     EXPECT_EQ(clicked.window.getWidth(), 754) << clicked.output;
     EXPECT_EQ(stored("design"), "rack");
+    // The reopened editor's overlay shows the new choice.
+    const auto box = onScreen(rackDesignBox.corner(), 1.0), rack = onScreen(rackDesignRack.corner(), 1.0);
+    EXPECT_EQ(clicked.pixelAt(rack.x, rack.y), juce::Colours::white) << clicked.output;
+    EXPECT_LT(clicked.pixelAt(box.x, box.y).getBrightness(), 0.25f) << clicked.output;
 
     const auto next = open({ "--size" });
     ASSERT_EQ(next.exitCode, 0) << next.output;
     EXPECT_EQ(next.view, juce::Rectangle<int>(754, 69)) << next.output;
+}
+
+// "Box" with "default" open: a rebuild would show the new design with its overlay hidden, and a
+// stored choice that does not change leaves the file alone.
+TEST_F(ShippedEditor, BoxWhileBoxIsOpenRebuildsNothingAndWritesOnlyAChange)
+{
+    storeSettings({ { "design", "default" } });
+    const auto before = juce::Time(2001, 0, 1, 0, 0);
+    ASSERT_TRUE(settingsFile().setLastModificationTime(before));
+    auto script = juce::StringArray { "--click", at(settingsButton.centre()), "--click", at(designBox.centre()),
+                                      "--wait", "300", "--pixel", at(designBox.corner()), "--pixel",
+                                      at(zoom100.corner()) };
+    const auto run = open(script);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.pixelAt(designBox.corner().x, designBox.corner().y), juce::Colours::white) << run.output;
+    EXPECT_EQ(run.pixelAt(zoom100.corner().x, zoom100.corner().y), juce::Colours::white) << run.output;
+    EXPECT_EQ(settingsFile().getLastModificationTime(), before);
+
+    // With nothing stored the same click stores the choice.
+    ASSERT_TRUE(settingsFile().deleteFile());
+    ASSERT_EQ(open(script).exitCode, 0);
+    EXPECT_EQ(stored("design"), "default");
 }
 
 TEST_F(ShippedEditor, ZoomIsStoredAndTheNextEditorStartsThereWithItsButtonToggled)
