@@ -11,17 +11,6 @@ juce::Colour EditorOnScreen::pixelAt(int x, int y) const
     return {};
 }
 
-double EditorOnScreen::paramValue(const juce::String& name) const
-{
-    for (const auto& param : params)
-    {
-        const auto words = juce::StringArray::fromTokens(param, " ", "");
-        if (words[0] == name)
-            return words[1].getDoubleValue();
-    }
-    return -1.0;
-}
-
 namespace
 {
 juce::Rectangle<int> rectangleFrom(const juce::StringArray& words, int first)

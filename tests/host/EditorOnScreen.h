@@ -18,8 +18,6 @@ struct EditorOnScreen
 
     // The colour --pixel read at (x, y), or transparent black when it was not read.
     juce::Colour pixelAt(int x, int y) const;
-    // The normalised value --param printed for `name`, or -1 when it was not printed.
-    double paramValue(const juce::String& name) const;
 };
 
 // `script` is the editor command's arguments after "editor" (see tools/testhost/cli/EditorCommand.cpp).

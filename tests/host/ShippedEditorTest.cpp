@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -21,6 +22,8 @@ struct Box
 
 constexpr Box settingsButton { 107, 395, 36, 36 };
 constexpr Box monoButton { 102, 271, 48, 46 };
+constexpr Box prescalerKnob { 69, 118, 140, 139 };
+constexpr Box leftMeter { 5, 265, 96, 58 }, rightMeter { 150, 265, 96, 58 };
 // The overlay of "default".
 constexpr Box zoom100 { 50, 42, 50, 25 }, zoom150 { 99, 42, 50, 25 }, zoom200 { 148, 42, 50, 25 };
 constexpr Box designBox { 75, 142, 50, 25 }, designRack { 124, 142, 50, 25 };
@@ -130,6 +133,32 @@ protected:
         EXPECT_GT(light, 0);
         EXPECT_LT(light, (int) points.size());
     }
+
+    // Pixels of `area` whose colour differs between two grabs by more than a resampling would.
+    static int changedPixels(const juce::Image& a, const juce::Image& b, const Box& area)
+    {
+        int changed = 0;
+        for (int y = area.y; y < area.y + area.height; ++y)
+            for (int x = area.x; x < area.x + area.width; ++x)
+            {
+                const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
+                changed += juce::jmax(std::abs(p.getRed() - q.getRed()), std::abs(p.getGreen() - q.getGreen()),
+                                      std::abs(p.getBlue() - q.getBlue())) > 24 ? 1 : 0;
+            }
+        return changed;
+    }
+
+    // The grabs of a run, in order.
+    static std::vector<juce::Image> grabs(const EditorOnScreen& run)
+    {
+        std::vector<juce::Image> images;
+        for (const auto& line : run.grabbed)
+            images.push_back(juce::ImageFileFormat::loadFrom(
+                juce::File(line.upToLastOccurrenceOf(" ", false, false).upToLastOccurrenceOf(" ", false, false))));
+        return images;
+    }
+
+    juce::String grabFile(int i) const { return home.path().getChildFile("grab" + juce::String(i) + ".png").getFullPathName(); }
 
     juce::String grabFile() const { return home.path().getChildFile("grab.png").getFullPathName(); }
 
@@ -282,6 +311,42 @@ TEST_F(ShippedEditor, WithoutTheAssetsFolderTheEmbeddedCopyOpens)
     EXPECT_EQ(run.view, juce::Rectangle<int>(250, 438)) << run.output;
     expectPanel(run, "AP_Panel_72dpi.png", boxPanelPoints, 1.0);
     expectToggles(run, 1.0, { true, false, false, true, false });
+}
+
+TEST_F(ShippedEditor, MetersMoveWhileAudioPlaysAndFallBackInSilence)
+{
+    const auto run = open({ "--grab", grabFile(0), "--play", "600", "--grab", grabFile(1), "--silence", "1500", "--grab",
+                            grabFile(2) });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto images = grabs(run);
+    ASSERT_EQ(images.size(), 3u) << run.output;
+    for (const auto& meter : { leftMeter, rightMeter })
+    {
+        // A loud sine lights most of a meter's segments.
+        EXPECT_GT(changedPixels(images[0], images[1], meter), meter.width * meter.height / 10) << run.output;
+        EXPECT_EQ(changedPixels(images[0], images[2], meter), 0) << run.output;
+    }
+}
+
+TEST_F(ShippedEditor, KnobsAndButtonsAndHostParametersFollowEachOther)
+{
+    const auto run = open({ "--grab", grabFile(0), "--param", "DAC Prescaler", "--drag",
+                            "139,187,139,120", "--param", "DAC Prescaler", "--set", "DAC Prescaler=0", "--wait", "200",
+                            "--grab", grabFile(1), "--set", "DAC Prescaler=1", "--set", "Mono=1", "--wait", "200",
+                            "--grab", grabFile(2) });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.params.size(), 2) << run.output;
+    // Dragging the knob up turns the prescaler up from its default of 1.
+    EXPECT_EQ(juce::StringArray::fromTokens(run.params[0], " ", "")[2], "0.000000") << run.output;
+    EXPECT_GT(juce::StringArray::fromTokens(run.params[1], " ", "")[2].getDoubleValue(), 0.1) << run.output;
+
+    const auto images = grabs(run);
+    ASSERT_EQ(images.size(), 3u) << run.output;
+    // Automation back to the default draws the knob as it opened; to the top and mono on, both move.
+    EXPECT_EQ(changedPixels(images[0], images[1], prescalerKnob), 0) << run.output;
+    EXPECT_GT(changedPixels(images[0], images[2], prescalerKnob), 100) << run.output;
+    EXPECT_EQ(changedPixels(images[0], images[1], monoButton), 0) << run.output;
+    EXPECT_GT(changedPixels(images[0], images[2], monoButton), 20) << run.output;
 }
 
 TEST_F(ShippedEditor, TheMonoButtonSetsTheHostParameter)

@@ -14,6 +14,11 @@
 //   --pixel X,Y         pixel X Y RRGGBB  read back from the screen
 //   --grab FILE         the editor's area of the screen as a PNG; prints grabbed FILE W H
 //   --grab-screen FILE  the whole screen as a PNG; prints grabbed FILE W H
+//   --drag X,Y,X2,Y2    presses at X,Y, moves to X2,Y2 and releases there, then 200 ms of loop
+//   --set NAME=VALUE    sets the host parameter NAME to the normalised VALUE as automation does
+//   --play MS           feeds the instance a loud 1 kHz sine (0.9 of full scale, both channels)
+//                       in 512-sample blocks for MS milliseconds, the message loop running between
+//   --silence MS        the same with silent blocks
 //   --param NAME        param NAME VALUE TEXT  the host parameter named NAME as the host sees
 //                       it: its normalised value (6 decimals) and its display text
 //
@@ -25,6 +30,7 @@
 #include "HostedParameters.h"
 #include "PluginHost.h"
 #include "XScreen.h"
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -111,6 +117,20 @@ public:
             return grab(screen.rootBounds(), action.argument);
         if (action.name == "--param")
             return printParameter(action.argument);
+        if (action.name == "--set")
+            return setParameter(action.argument);
+        if (action.name == "--play" || action.name == "--silence")
+            return play(action.argument.getIntValue(), action.name == "--play" ? 0.9f : 0.0f);
+        if (action.name == "--drag")
+        {
+            const auto numbers = juce::StringArray::fromTokens(action.argument, ",", "");
+            const auto origin = editorArea().getPosition();
+            if (!screen.drag(origin + juce::Point<int>(numbers[0].getIntValue(), numbers[1].getIntValue()),
+                             origin + juce::Point<int>(numbers[2].getIntValue(), numbers[3].getIntValue())))
+                return false;
+            runLoop(200);
+            return true;
+        }
         return false;
     }
 
@@ -180,6 +200,45 @@ private:
         return true;
     }
 
+    bool setParameter(const juce::String& assignment) const
+    {
+        const auto name = assignment.upToLastOccurrenceOf("=", false, false);
+        auto* parameter = testhost::findParameter(instance, name);
+        if (parameter == nullptr)
+        {
+            fail("the plug-in has no parameter named " + name);
+            return false;
+        }
+        testhost::setParameter(instance, *parameter,
+                               assignment.fromLastOccurrenceOf("=", false, false).getFloatValue());
+        return true;
+    }
+
+    // Blocks at about the pace a DAW sends them, so the editor's meter poll sees each level.
+    bool play(int milliseconds, float amplitude) const
+    {
+        constexpr int blockSize = 512;
+        const auto rate = instance.getSampleRate() > 0.0 ? instance.getSampleRate() : 48000.0;
+        const int channels = std::max(instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels());
+        juce::AudioBuffer<float> block(std::max(channels, 1), blockSize);
+        juce::MidiBuffer midi;
+        const auto blockMilliseconds = std::max(1, (int) (1000.0 * blockSize / rate));
+        for (int played = 0; played < milliseconds; played += blockMilliseconds)
+        {
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const auto sample = amplitude * (float) std::sin(juce::MathConstants<double>::twoPi * 1000.0
+                                                                 * (double) (phase++) / rate);
+                for (int channel = 0; channel < block.getNumChannels(); ++channel)
+                    block.setSample(channel, i, sample);
+            }
+            instance.processBlock(block, midi);
+            midi.clear();
+            runLoop(blockMilliseconds);
+        }
+        return true;
+    }
+
     bool grab(juce::Rectangle<int> area, const juce::String& path) const
     {
         const auto image = screen.grab(area);
@@ -197,6 +256,7 @@ private:
     }
 
     juce::AudioProcessor& instance;
+    mutable juce::int64 phase = 0;
     const testhost::EditorSession& session;
     const XScreen& screen;
 };
@@ -214,7 +274,8 @@ std::optional<std::vector<Action>> parseScript(const juce::StringArray& args, ju
     {
         const auto& name = args[i];
         const bool needsArgument = takesPoint(name) || name == "--wait" || name == "--grab" || name == "--grab-screen"
-                                   || name == "--param";
+                                   || name == "--param" || name == "--set" || name == "--play"
+                                   || name == "--silence" || name == "--drag";
         if (name != "--size" && !needsArgument)
         {
             fail("unknown action " + name);
@@ -231,9 +292,23 @@ std::optional<std::vector<Action>> parseScript(const juce::StringArray& args, ju
             fail(name + " takes X,Y, not " + argument);
             return std::nullopt;
         }
-        if (name == "--wait" && (!argument.containsOnly("0123456789")))
+        const bool takesMilliseconds = name == "--wait" || name == "--play" || name == "--silence";
+        if (takesMilliseconds && !argument.containsOnly("0123456789"))
         {
-            fail("--wait takes milliseconds, not " + argument);
+            fail(name + " takes milliseconds, not " + argument);
+            return std::nullopt;
+        }
+        if (name == "--set"
+            && (!argument.containsChar('=') || !argument.fromLastOccurrenceOf("=", false, false).containsOnly("0123456789.")))
+        {
+            fail("--set takes NAME=VALUE with VALUE from 0 to 1, not " + argument);
+            return std::nullopt;
+        }
+        if (name == "--drag"
+            && (juce::StringArray::fromTokens(argument, ",", "").size() != 4
+                || !argument.containsOnly("-0123456789,")))
+        {
+            fail("--drag takes X,Y,X2,Y2, not " + argument);
             return std::nullopt;
         }
         if (name == "--at")
