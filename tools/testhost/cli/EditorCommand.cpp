@@ -18,6 +18,9 @@
 //   --set NAME=VALUE    sets the host parameter NAME to the normalised VALUE as automation does
 //   --play MS           feeds the instance a loud 1 kHz sine (0.9 of full scale, both channels)
 //                       in 512-sample blocks for MS milliseconds, the message loop running between
+//                       played MS AUDIO OTHER  the message thread's CPU time in milliseconds
+//                       inside the plug-in's processing and outside it (the loop: the editor's
+//                       meter poll, its repaints, the host's own work)
 //   --silence MS        the same with silent blocks
 //   --param NAME        param NAME VALUE TEXT  the host parameter named NAME as the host sees
 //                       it: its normalised value (6 decimals) and its display text
@@ -32,6 +35,7 @@
 #include "XScreen.h"
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 namespace
@@ -62,6 +66,13 @@ void fail(const juce::String& message)
 void runLoop(int milliseconds)
 {
     testhost::PluginHost::deliverPendingMessages(milliseconds);
+}
+
+double threadCpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
 }
 
 void printRectangle(const char* key, juce::Rectangle<int> r)
@@ -223,6 +234,8 @@ private:
         juce::AudioBuffer<float> block(std::max(channels, 1), blockSize);
         juce::MidiBuffer midi;
         const auto blockMilliseconds = std::max(1, (int) (1000.0 * blockSize / rate));
+        const auto start = threadCpuMilliseconds();
+        double inAudio = 0.0;
         for (int played = 0; played < milliseconds; played += blockMilliseconds)
         {
             for (int i = 0; i < blockSize; ++i)
@@ -232,10 +245,13 @@ private:
                 for (int channel = 0; channel < block.getNumChannels(); ++channel)
                     block.setSample(channel, i, sample);
             }
+            const auto before = threadCpuMilliseconds();
             instance.processBlock(block, midi);
+            inAudio += threadCpuMilliseconds() - before;
             midi.clear();
             runLoop(blockMilliseconds);
         }
+        std::printf("played %d %.1f %.1f\n", milliseconds, inAudio, threadCpuMilliseconds() - start - inAudio);
         return true;
     }
 
