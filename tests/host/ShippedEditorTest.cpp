@@ -230,6 +230,9 @@ TEST_F(ShippedEditor, ZoomIsStoredAndTheNextEditorStartsThereWithItsButtonToggle
     EXPECT_EQ(clicked.view, juce::Rectangle<int>(375, 657)) << clicked.output;
     EXPECT_EQ(stored("scaling").getDoubleValue(), 1.5) << stored("scaling");
 
+    // The host's frame, not the plug-in's own X window: opened at a stored zoom, that window first
+    // comes up zoomed twice (clipped by the frame, so nothing shows) and only later takes the
+    // view's size.
     auto script = juce::StringArray { "--size" };
     script.addArray(overlayPixels(1.5));
     const auto next = open(script);
