@@ -1,5 +1,16 @@
 #include "EditorOnScreen.h"
 
+juce::Colour EditorOnScreen::pixelAt(int x, int y) const
+{
+    for (const auto& pixel : pixels)
+    {
+        const auto words = juce::StringArray::fromTokens(pixel, " ", "");
+        if (words[0].getIntValue() == x && words[1].getIntValue() == y)
+            return juce::Colour((juce::uint32) (0xff000000u | (juce::uint32) words[2].getHexValue32()));
+    }
+    return {};
+}
+
 namespace
 {
 juce::Rectangle<int> rectangleFrom(const juce::StringArray& words, int first)
@@ -35,6 +46,8 @@ EditorOnScreen run(const juce::StringArray& command)
             result.pixels.add(rest);
         else if (words[0] == "grabbed")
             result.grabbed.add(rest);
+        else if (words[0] == "param")
+            result.params.add(rest);
     }
     return result;
 }
@@ -45,6 +58,37 @@ EditorOnScreen runEditorUnderXvfb(const juce::StringArray& script)
     juce::StringArray command { KORVANE_WITH_XVFB, KORVANE_TESTHOST_COMMAND, "editor" };
     command.addArray(script);
     return run(command);
+}
+
+juce::StringArray underXvfbWithHome(const juce::File& home)
+{
+    return { KORVANE_WITH_XVFB, "env", "HOME=" + home.getFullPathName(), KORVANE_TESTHOST_COMMAND, "editor" };
+}
+
+EditorOnScreen runEditorUnderXvfb(const juce::File& home, const juce::StringArray& script)
+{
+    auto command = underXvfbWithHome(home);
+    command.addArray(script);
+    return run(command);
+}
+
+EditorOnScreen runEditorWithoutAssetsFolder(const juce::File& home, const juce::StringArray& script)
+{
+    juce::StringArray command { KORVANE_WITHOUT_FOLDER, KORVANE_ASSETS_FOLDER };
+    command.addArray(underXvfbWithHome(home));
+    command.addArray(script);
+    return run(command);
+}
+
+juce::String listAssetsFolderWhileHidden()
+{
+    juce::ChildProcess process;
+    if (!process.start(juce::StringArray { KORVANE_WITHOUT_FOLDER, KORVANE_ASSETS_FOLDER, "ls", "-A",
+                                           KORVANE_ASSETS_FOLDER }))
+        return "cannot start " KORVANE_WITHOUT_FOLDER;
+    auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish(10000);
+    return output + (process.getExitCode() == 0 ? "" : "exit " + juce::String(process.getExitCode()));
 }
 
 EditorOnScreen runEditorWithoutDisplay(const juce::StringArray& script)

@@ -14,10 +14,25 @@ struct EditorOnScreen
     juce::Rectangle<int> view, window, host;
     juce::StringArray pixels;  // "X Y RRGGBB" per --pixel
     juce::StringArray grabbed; // "FILE W H" per --grab
+    juce::StringArray params;  // "NAME VALUE TEXT" per --param
+
+    // The colour --pixel read at (x, y), or transparent black when it was not read.
+    juce::Colour pixelAt(int x, int y) const;
 };
 
 // `script` is the editor command's arguments after "editor" (see tools/testhost/cli/EditorCommand.cpp).
 EditorOnScreen runEditorUnderXvfb(const juce::StringArray& script);
+
+// The same with HOME at `home` instead of a fresh folder, so that runs can share a settings file.
+EditorOnScreen runEditorUnderXvfb(const juce::File& home, const juce::StringArray& script);
+
+// The same again with the source tree's assets folder looking empty to the module, so that it
+// opens its embedded copy of the document and strips (tools/testhost/without-folder.sh).
+EditorOnScreen runEditorWithoutAssetsFolder(const juce::File& home, const juce::StringArray& script);
+
+// What a command run with the assets folder hidden that way finds in that folder (a check of the
+// mechanism itself): the names of its files, one a line.
+juce::String listAssetsFolderWhileHidden();
 
 // The same command with no display at all.
 EditorOnScreen runEditorWithoutDisplay(const juce::StringArray& script);

@@ -71,7 +71,10 @@ TEST(EditorOnScreen, WithoutDisplayTheCommandFailsCleanly)
 TEST(EditorOnScreen, MalformedScriptIsRefusedBeforeAnythingOpens)
 {
     for (const auto& script : { juce::StringArray { "--click", "12" }, juce::StringArray { "--wait" },
-                                            juce::StringArray { "--jump" }, juce::StringArray { "--at", "x,1" } })
+                                            juce::StringArray { "--jump" }, juce::StringArray { "--at", "x,1" },
+                                            juce::StringArray { "--set", "Mono" }, juce::StringArray { "--set", "Mono=on" },
+                                            juce::StringArray { "--drag", "1,2,3" }, juce::StringArray { "--play", "1s" },
+                                            juce::StringArray { "--param" } })
     {
         const auto run = runEditorWithoutDisplay(script);
         EXPECT_EQ(run.exitCode, 2) << script.joinIntoString(" ") << "\n" << run.output;

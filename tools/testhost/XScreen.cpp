@@ -69,6 +69,26 @@ bool XScreen::click(juce::Point<int> onRoot, int button) const
     return true;
 }
 
+bool XScreen::drag(juce::Point<int> from, juce::Point<int> to, int button) const
+{
+    if (display == nullptr || !xtest)
+        return false;
+    XTestFakeMotionEvent(display, DefaultScreen(display), from.x, from.y, CurrentTime);
+    XTestFakeButtonEvent(display, (unsigned int) button, True, CurrentTime);
+    XSync(display, False);
+    // Steps, so that a receiver that reads the motion as a drag sees more than a jump.
+    constexpr int steps = 8;
+    for (int i = 1; i <= steps; ++i)
+    {
+        const auto p = from + (to - from) * i / steps;
+        XTestFakeMotionEvent(display, DefaultScreen(display), p.x, p.y, 10);
+        XSync(display, False);
+    }
+    XTestFakeButtonEvent(display, (unsigned int) button, False, 10);
+    XSync(display, False);
+    return true;
+}
+
 namespace
 {
 // The channel of `pixel` under `mask`, scaled to 8 bits.

@@ -39,6 +39,9 @@ public:
     // Moves the pointer to the point (root coordinates), presses and releases the button.
     bool click(juce::Point<int> onRoot, int button = 1) const;
 
+    // Presses the button at `from`, moves the pointer to `to` in a few steps, releases it there.
+    bool drag(juce::Point<int> from, juce::Point<int> to, int button = 1) const;
+
     // The root window's pixels in `area` (clipped to the screen), opaque ARGB.
     juce::Image grab(juce::Rectangle<int> area) const;
 

@@ -14,15 +14,28 @@
 //   --pixel X,Y         pixel X Y RRGGBB  read back from the screen
 //   --grab FILE         the editor's area of the screen as a PNG; prints grabbed FILE W H
 //   --grab-screen FILE  the whole screen as a PNG; prints grabbed FILE W H
+//   --drag X,Y,X2,Y2    presses at X,Y, moves to X2,Y2 and releases there, then 200 ms of loop
+//   --set NAME=VALUE    sets the host parameter NAME to the normalised VALUE as automation does
+//   --play MS           feeds the instance a loud 1 kHz sine (0.9 of full scale, both channels)
+//                       in 512-sample blocks for MS milliseconds, the message loop running between
+//                       played MS AUDIO OTHER  the message thread's CPU time in milliseconds
+//                       inside the plug-in's processing and outside it (the loop: the editor's
+//                       meter poll, its repaints, the host's own work)
+//   --silence MS        the same with silent blocks
+//   --param NAME        param NAME VALUE TEXT  the host parameter named NAME as the host sees
+//                       it: its normalised value (6 decimals) and its display text
 //
 // Needs an X server with the XTest extension (tools/testhost/with-xvfb.sh starts a private
 // Xvfb). The plug-in's settings go where its HOME says. Exits 1 when the editor cannot be
 // shown, 2 on a malformed script.
 #include "EditorCommand.h"
 #include "EditorSession.h"
+#include "HostedParameters.h"
 #include "PluginHost.h"
 #include "XScreen.h"
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 namespace
@@ -55,6 +68,13 @@ void runLoop(int milliseconds)
     testhost::PluginHost::deliverPendingMessages(milliseconds);
 }
 
+double threadCpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
+}
+
 void printRectangle(const char* key, juce::Rectangle<int> r)
 {
     std::printf("%s %d %d %d %d\n", key, r.getX(), r.getY(), r.getWidth(), r.getHeight());
@@ -63,8 +83,9 @@ void printRectangle(const char* key, juce::Rectangle<int> r)
 class EditorScript
 {
 public:
-    EditorScript(const testhost::EditorSession& sessionToUse, const XScreen& screenToUse)
-        : session(sessionToUse), screen(screenToUse)
+    EditorScript(juce::AudioProcessor& instanceToUse, const testhost::EditorSession& sessionToUse,
+                 const XScreen& screenToUse)
+        : instance(instanceToUse), session(sessionToUse), screen(screenToUse)
     {
     }
 
@@ -105,6 +126,22 @@ public:
             return grab(editorArea(), action.argument);
         if (action.name == "--grab-screen")
             return grab(screen.rootBounds(), action.argument);
+        if (action.name == "--param")
+            return printParameter(action.argument);
+        if (action.name == "--set")
+            return setParameter(action.argument);
+        if (action.name == "--play" || action.name == "--silence")
+            return play(action.argument.getIntValue(), action.name == "--play" ? 0.9f : 0.0f);
+        if (action.name == "--drag")
+        {
+            const auto numbers = juce::StringArray::fromTokens(action.argument, ",", "");
+            const auto origin = editorArea().getPosition();
+            if (!screen.drag(origin + juce::Point<int>(numbers[0].getIntValue(), numbers[1].getIntValue()),
+                             origin + juce::Point<int>(numbers[2].getIntValue(), numbers[3].getIntValue())))
+                return false;
+            runLoop(200);
+            return true;
+        }
         return false;
     }
 
@@ -161,6 +198,63 @@ private:
         return true;
     }
 
+    bool printParameter(const juce::String& name) const
+    {
+        auto* parameter = testhost::findParameter(instance, name);
+        if (parameter == nullptr)
+        {
+            fail("the plug-in has no parameter named " + name);
+            return false;
+        }
+        std::printf("param %s %.6f %s\n", name.toRawUTF8(), (double) parameter->getValue(),
+                    parameter->getCurrentValueAsText().toRawUTF8());
+        return true;
+    }
+
+    bool setParameter(const juce::String& assignment) const
+    {
+        const auto name = assignment.upToLastOccurrenceOf("=", false, false);
+        auto* parameter = testhost::findParameter(instance, name);
+        if (parameter == nullptr)
+        {
+            fail("the plug-in has no parameter named " + name);
+            return false;
+        }
+        testhost::setParameter(instance, *parameter,
+                               assignment.fromLastOccurrenceOf("=", false, false).getFloatValue());
+        return true;
+    }
+
+    // Blocks at about the pace a DAW sends them, so the editor's meter poll sees each level.
+    bool play(int milliseconds, float amplitude) const
+    {
+        constexpr int blockSize = 512;
+        const auto rate = instance.getSampleRate() > 0.0 ? instance.getSampleRate() : 48000.0;
+        const int channels = std::max(instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels());
+        juce::AudioBuffer<float> block(std::max(channels, 1), blockSize);
+        juce::MidiBuffer midi;
+        const auto blockMilliseconds = std::max(1, (int) (1000.0 * blockSize / rate));
+        const auto start = threadCpuMilliseconds();
+        double inAudio = 0.0;
+        for (int played = 0; played < milliseconds; played += blockMilliseconds)
+        {
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const auto sample = amplitude * (float) std::sin(juce::MathConstants<double>::twoPi * 1000.0
+                                                                 * (double) (phase++) / rate);
+                for (int channel = 0; channel < block.getNumChannels(); ++channel)
+                    block.setSample(channel, i, sample);
+            }
+            const auto before = threadCpuMilliseconds();
+            instance.processBlock(block, midi);
+            inAudio += threadCpuMilliseconds() - before;
+            midi.clear();
+            runLoop(blockMilliseconds);
+        }
+        std::printf("played %d %.1f %.1f\n", milliseconds, inAudio, threadCpuMilliseconds() - start - inAudio);
+        return true;
+    }
+
     bool grab(juce::Rectangle<int> area, const juce::String& path) const
     {
         const auto image = screen.grab(area);
@@ -177,6 +271,8 @@ private:
         return true;
     }
 
+    juce::AudioProcessor& instance;
+    mutable juce::int64 phase = 0;
     const testhost::EditorSession& session;
     const XScreen& screen;
 };
@@ -193,7 +289,9 @@ std::optional<std::vector<Action>> parseScript(const juce::StringArray& args, ju
     for (int i = 1; i < args.size(); ++i)
     {
         const auto& name = args[i];
-        const bool needsArgument = takesPoint(name) || name == "--wait" || name == "--grab" || name == "--grab-screen";
+        const bool needsArgument = takesPoint(name) || name == "--wait" || name == "--grab" || name == "--grab-screen"
+                                   || name == "--param" || name == "--set" || name == "--play"
+                                   || name == "--silence" || name == "--drag";
         if (name != "--size" && !needsArgument)
         {
             fail("unknown action " + name);
@@ -210,9 +308,23 @@ std::optional<std::vector<Action>> parseScript(const juce::StringArray& args, ju
             fail(name + " takes X,Y, not " + argument);
             return std::nullopt;
         }
-        if (name == "--wait" && (!argument.containsOnly("0123456789")))
+        const bool takesMilliseconds = name == "--wait" || name == "--play" || name == "--silence";
+        if (takesMilliseconds && !argument.containsOnly("0123456789"))
         {
-            fail("--wait takes milliseconds, not " + argument);
+            fail(name + " takes milliseconds, not " + argument);
+            return std::nullopt;
+        }
+        if (name == "--set"
+            && (!argument.containsChar('=') || !argument.fromLastOccurrenceOf("=", false, false).containsOnly("0123456789.")))
+        {
+            fail("--set takes NAME=VALUE with VALUE from 0 to 1, not " + argument);
+            return std::nullopt;
+        }
+        if (name == "--drag"
+            && (juce::StringArray::fromTokens(argument, ",", "").size() != 4
+                || !argument.containsOnly("-0123456789,")))
+        {
+            fail("--drag takes X,Y,X2,Y2, not " + argument);
             return std::nullopt;
         }
         if (name == "--at")
@@ -253,7 +365,7 @@ int runEditorCommand(const juce::StringArray& args)
     int result = 0;
     {
         const testhost::EditorSession session(*instance, at);
-        EditorScript script(session, screen);
+        EditorScript script(*instance, session, screen);
         if (!session.isOpen())
         {
             fail("the plug-in gave no editor");
