@@ -4,6 +4,7 @@
 #include "DrawingTestSupport.h"
 #include "IDs.h"
 #include "TypefaceScript.h"
+#include "TempFolder.h"
 
 #include <BinaryData.h>
 
@@ -167,18 +168,109 @@ TEST_F(ScriptDrawing, ButtonAndLabelHooksGetSizeStateEdgesAndText)
     EXPECT_TRUE(globalText(label.luaState, "calls").startsWith("drawLabel 50,28,true,true,Design;"));
 }
 
-TEST_F(ScriptDrawing, TheDefaultButtonHooksDrawIntoTheButtonsPaint)
+// The editor's fonts, as the shipped editor resolves them: through the desktop default.
+class EditorFonts
 {
-    ResendingWidget<juce::TextButton> button(&files.assets,
-                                             makeNode(IDs::TextButton, { { "width", "30" }, { "height", "20" } }));
-    button.setButtonText({});
-    auto outlined = paintAlone(button);
-    EXPECT_EQ(outlined->pixel(0, 0), 0xffffffff) << "a white outline when off";
-    EXPECT_EQ(outlined->pixel(15, 10), 0u) << "and nothing inside";
+public:
+    EditorFonts() { look.runLuaCode(TypefaceScript::text()); }
 
-    button.setToggleState(true, juce::dontSendNotification);
-    auto filled = paintAlone(button);
-    EXPECT_EQ(filled->pixel(15, 10), 0xffffffff) << "filled white when on";
+    testsupport::TempFolder folder;
+    AssetsManager embedded { folder.path(), BinaryData::getNamedResource };
+    ControllerLookAndFeel look { &embedded };
+    const AsDesktopDefault asDefault { look };
+};
+
+// The words centred in a box of the canvas's size, in Roboto of the given style at 12 px and
+// the given colour, over a background (transparent for none): what a hook's text must match.
+std::unique_ptr<painttest::Canvas> centredWords(const juce::String& text, const char* style, juce::uint32 colour,
+                                                juce::uint32 background, int width, int height)
+{
+    auto canvas = std::make_unique<painttest::Canvas>(width, height);
+    auto& g = canvas->graphics();
+    g.fillAll(juce::Colour(background));
+    g.setColour(juce::Colour(colour));
+    g.setFont(juce::Font("Roboto", style, 12.0f));
+    g.drawText(text, juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)),
+               juce::Justification::centred, false);
+    return canvas;
+}
+
+// Whether two canvases of one size agree on every pixel at least `inset` pixels from the edge.
+bool samePixels(const painttest::Canvas& a, const painttest::Canvas& b, int inset)
+{
+    if (a.image.getBounds() != b.image.getBounds())
+        return false;
+    for (int y = inset; y < a.image.getHeight() - inset; ++y)
+        for (int x = inset; x < a.image.getWidth() - inset; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return false;
+    return true;
+}
+
+// Inside the one-pixel border, where a button's outline cannot reach.
+bool sameInside(const painttest::Canvas& a, const painttest::Canvas& b)
+{
+    return samePixels(a, b, 1);
+}
+
+// The built-in look: up or under the mouse, a white outline and white text; down or on, a
+// white fill with black text; the text centred in Roboto Black 12, a label's in white Roboto
+// Light 12. Each drawing is compared with its expected words; the other weight would not match.
+TEST_F(ScriptDrawing, TheDefaultHooksDrawTheBuiltInLook)
+{
+    const EditorFonts fonts;
+    constexpr int w = 60;
+    constexpr int h = 24;
+    constexpr juce::uint32 white = 0xffffffff;
+    constexpr juce::uint32 black = 0xff000000;
+    constexpr juce::uint32 none = 0;
+    ASSERT_FALSE(sameInside(*centredWords("Rack", "Black", white, none, w, h), *centredWords("Rack", "Light", white, none, w, h)))
+        << "the weights must be told apart";
+
+    using B = juce::Button;
+    struct Case
+    {
+        const char* what;
+        B::ButtonState state;
+        bool toggled;
+        bool filled;
+    };
+    const Case cases[] = {
+        { "up", B::buttonNormal, false, false },
+        { "under the mouse", B::buttonOver, false, false },
+        { "down", B::buttonDown, false, true },
+        { "on", B::buttonNormal, true, true },
+        { "on and down", B::buttonDown, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ResendingWidget<juce::TextButton> button(&files.assets,
+                                                 makeNode(IDs::TextButton, { { "width", "60" }, { "height", "24" } }));
+        button.setButtonText("Rack");
+        button.setToggleState(c.toggled, juce::dontSendNotification);
+        button.setState(c.state);
+        const auto drawn = paintAlone(button);
+
+        for (const auto& [x, y] : { std::pair { 0, 0 }, { w - 1, h - 1 }, { w / 2, 0 }, { 0, h / 2 }, { w - 1, h / 2 } })
+            EXPECT_EQ(drawn->pixel(x, y), white) << "the outline or the fill at " << x << "," << y;
+        const auto expected = c.filled ? centredWords("Rack", "Black", black, white, w, h)
+                                       : centredWords("Rack", "Black", white, none, w, h);
+        EXPECT_TRUE(sameInside(*drawn, *expected));
+        EXPECT_FALSE(sameInside(*drawn, *centredWords("Rack", "Light", c.filled ? black : white, c.filled ? white : none, w, h)));
+    }
+
+    ResendingWidget<juce::TextButton> empty(&files.assets, makeNode(IDs::TextButton, { { "width", "60" }, { "height", "24" } }));
+    empty.setButtonText({});
+    EXPECT_EQ(paintAlone(empty)->paintedBounds(), juce::Rectangle<int>(0, 0, w, h));
+    EXPECT_TRUE(sameInside(*paintAlone(empty), painttest::Canvas(w, h))) << "nothing inside the outline";
+
+    ResendingWidget<juce::Label> label(&files.assets, makeNode(IDs::Label, { { "width", "60" }, { "height", "24" } }));
+    label.setText("Gain", juce::dontSendNotification);
+    const auto drawnLabel = paintAlone(label);
+    EXPECT_FALSE(drawnLabel->isBlank());
+    EXPECT_TRUE(samePixels(*drawnLabel, *centredWords("Gain", "Light", white, none, w, h), 0));
+    EXPECT_FALSE(samePixels(*drawnLabel, *centredWords("Gain", "Black", white, none, w, h), 0));
 }
 
 TEST_F(ScriptDrawing, EveryMouseReleaseRunsOnClick)
