@@ -273,6 +273,32 @@ TEST_F(ScriptDrawing, TheDefaultHooksDrawTheBuiltInLook)
     EXPECT_FALSE(samePixels(*drawnLabel, *centredWords("Gain", "Black", white, none, w, h), 0));
 }
 
+// Lua finalises newest first. The drawing functions a paint registers are newer than a table
+// the node's script made, so their boxes go first when the state closes, or when a later
+// collection takes both; the table's finaliser then calls functions whose boxes are gone.
+TEST_F(ScriptDrawing, AFinaliserCallingDrawingFunctionsWhoseBoxesAreGoneDoesNothing)
+{
+    {
+        auto closing = plain(IDs::Container, { { "width", "10" }, { "height", "10" },
+                                               { "lua", "guard = setmetatable({}, { __gc = function()\n"
+                                                        "  setColour(0) fillAll(0xffff0000) drawRect(0, 0, 5, 5, 1)\n"
+                                                        "end })" } });
+        paintAlone(*closing);
+    }
+
+    auto widget = plain(IDs::Container,
+                        { { "width", "10" }, { "height", "10" },
+                          { "lua", "guard = setmetatable({}, { __gc = function(self) self.setColour(0) self.fillAll(0xffff0000) end })\n"
+                                   "function drawComponentBasedWidget()\n"
+                                   "  if guard then guard.setColour, guard.fillAll = setColour, fillAll; guard = nil end\n"
+                                   "  fillAll(0xff00ff00)\n"
+                                   "end" } });
+    paintAlone(*widget); // the guard, now unreachable, holds this paint's functions
+    paintAlone(*widget); // which the next paint replaces
+    EXPECT_EQ(capturedStdout([&] { widget->runLuaCode("collectgarbage() collectgarbage()"); }), "");
+    EXPECT_EQ(paintAlone(*widget)->pixel(5, 5), green);
+}
+
 TEST_F(ScriptDrawing, EveryMouseReleaseRunsOnClick)
 {
     auto widget = plain(IDs::Container, { { "lua", "clicks = 0\nfunction onClick() clicks = clicks + 1 end" } });
