@@ -273,6 +273,50 @@ TEST_F(ScriptDrawing, TheDefaultHooksDrawTheBuiltInLook)
     EXPECT_FALSE(samePixels(*drawnLabel, *centredWords("Gain", "Black", white, none, w, h), 0));
 }
 
+// A button taller than any editor, drawn by the default hooks: the outline and the text lie
+// beyond the bound and are not drawn (JUCE would build an edge table 9,000,000 px tall); the
+// fill of a button that is on has no geometry of its own and covers what the context shows.
+TEST_F(ScriptDrawing, TheDefaultHooksOnAButtonTallerThanAnyEditor)
+{
+    ResendingWidget<juce::TextButton> button(&files.assets, makeNode(IDs::TextButton, {}));
+    button.setButtonText("Rack");
+    button.setSize(30, 9000000);
+    painttest::Canvas off(30, 100);
+    button.paintEntireComponent(off.graphics(), true);
+    EXPECT_TRUE(off.isBlank());
+
+    button.setToggleState(true, juce::dontSendNotification);
+    painttest::Canvas on(30, 100);
+    button.paintEntireComponent(on.graphics(), true);
+    EXPECT_EQ(on.paintedBounds(), juce::Rectangle<int>(0, 0, 30, 100));
+    EXPECT_EQ(on.pixel(15, 50), 0xffffffff);
+
+    button.setToggleState(false, juce::dontSendNotification);
+    button.setSize(30, 8192); // the tallest a document can make it
+    painttest::Canvas tallest(30, 100);
+    button.paintEntireComponent(tallest.graphics(), true);
+    EXPECT_EQ(tallest.pixel(0, 50), 0xffffffff) << "its outline is drawn";
+}
+
+// The context carries the widget's offset in its parent: a clip rectangle that fits int in the
+// widget's own coordinates overflowed once the offset was added, leaving no clip at all.
+TEST_F(ScriptDrawing, AWidgetsOffsetInItsParentCountsTowardsTheBound)
+{
+    const auto paintedWith = [this](const char* tile) {
+        juce::Component parent;
+        parent.setSize(40, 100);
+        auto widget = plain(IDs::Container,
+                            { { "y", "50" }, { "width", "40" }, { "height", "30" },
+                              { "lua", (juce::String("function drawComponentBasedWidget() ") + tile
+                                        + " fillAll(0xff00ff00) end").toRawUTF8() } });
+        parent.addAndMakeVisible(*widget);
+        return paintAlone(parent)->paintedBounds();
+    };
+    EXPECT_EQ(paintedWith("tileImage('tile.png', 0, 0, 40, 10)"), juce::Rectangle<int>(0, 50, 40, 10));
+    EXPECT_EQ(paintedWith("tileImage('tile.png', 0, 0, 40, 2147483647)"), juce::Rectangle<int>(0, 50, 40, 30))
+        << "refused, it leaves the clip as it was";
+}
+
 // Lua finalises newest first. The drawing functions a paint registers are newer than a table
 // the node's script made, so their boxes go first when the state closes, or when a later
 // collection takes both; the table's finaliser then calls functions whose boxes are gone.
