@@ -103,8 +103,8 @@ bool drawable(juce::Graphics& g, const Area& area)
     return spanFits(device.left, device.right) && spanFits(device.top, device.bottom);
 }
 
-// Text as JUCE's path parser can read it without leaving it, or nothing for text whose last H or
-// V command has no number after it (before the end, the parser would step one past it).
+// The path of the text, read so that JUCE's parser never leaves it. Text whose last H or V
+// command has no number after it gives no path: the parser would step past its end.
 juce::Path parsePath(const juce::String& text)
 {
     // The parser steps over a character by its UTF-8 lead byte alone: re-encoded text is whole.

@@ -332,7 +332,9 @@ TEST_F(ScriptDrawing, AFinaliserCallingDrawingFunctionsWhoseBoxesAreGoneDoesNoth
 
     auto widget = plain(IDs::Container,
                         { { "width", "10" }, { "height", "10" },
-                          { "lua", "guard = setmetatable({}, { __gc = function(self) self.setColour(0) self.fillAll(0xffff0000) end })\n"
+                          { "lua", "guard = setmetatable({}, { __gc = function(self)\n"
+                                   "  self.setColour(0) self.fillAll(0xffff0000)\n"
+                                   "end })\n"
                                    "function drawComponentBasedWidget()\n"
                                    "  if guard then guard.setColour, guard.fillAll = setColour, fillAll; guard = nil end\n"
                                    "  fillAll(0xff00ff00)\n"
