@@ -2,6 +2,8 @@
 
 #include "IDs.h"
 
+#include <cmath>
+
 SliderBasedWidget::SliderBasedWidget(AssetsManager* assetsManager, const juce::ValueTree& node,
                                      juce::UndoManager* undo, Controller* owner,
                                      const juce::String& name)
@@ -73,6 +75,12 @@ void SliderBasedWidget::stoppedDragging()
 
 double SliderBasedWidget::snapValue(double attemptedValue, juce::Slider::DragMode dragMode)
 {
+    // An absolute drag on a track of no length divides by zero, and the framework's clamp lets
+    // NaN through. A slider holding NaN never settles: NaN differs from itself, so every change
+    // message posts another.
+    if (! std::isfinite(attemptedValue))
+        return getValue();
+
     if (! state.hasType(IDs::ZeroSnapKnob) || dragMode == notDragging)
         return attemptedValue;
 
@@ -96,4 +104,13 @@ void SliderBasedWidget::imageChanged(const juce::var& value)
     // The increment and decrement buttons are cut from the image when the slider rebuilds them.
     if (state.hasType(IDs::UpDownButton))
         sendLookAndFeelChange();
+}
+
+void SliderBasedWidget::insetsChanged(const juce::var& firstInset, const juce::var& secondInset)
+{
+    Widget::insetsChanged(firstInset, secondInset);
+
+    // The framework lays the track out only when the size changes; insets arriving after the
+    // size would otherwise leave the layout to the order of the attributes.
+    resized();
 }

@@ -23,6 +23,7 @@ public:
     void stoppedDragging() override;
     double snapValue(double attemptedValue, juce::Slider::DragMode dragMode) override;
     void imageChanged(const juce::var& value) override;
+    void insetsChanged(const juce::var& firstInset, const juce::var& secondInset) override;
 
 private:
     void applyKindSettings();

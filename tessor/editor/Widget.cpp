@@ -1,6 +1,7 @@
 #include "Widget.h"
 
 #include "IDs.h"
+#include "WidgetGeometry.h"
 
 template <typename T>
 Widget<T>::Widget(AssetsManager* assetsManager, const juce::ValueTree& node, juce::UndoManager* undo,
@@ -33,13 +34,13 @@ void Widget<T>::uuidChanged(const juce::var& uuid)
 template <typename T>
 void Widget<T>::positionChanged(const juce::var& x, const juce::var& y)
 {
-    T::setTopLeftPosition(static_cast<int>(x), static_cast<int>(y));
+    T::setTopLeftPosition(WidgetGeometry::position(x), WidgetGeometry::position(y));
 }
 
 template <typename T>
 void Widget<T>::sizeChanged(const juce::var& width, const juce::var& height)
 {
-    T::setSize(static_cast<int>(width), static_cast<int>(height));
+    T::setSize(WidgetGeometry::extent(width), WidgetGeometry::extent(height));
 }
 
 template <typename T>
@@ -63,8 +64,8 @@ void Widget<T>::luaChanged(const juce::var& code)
 template <typename T>
 void Widget<T>::insetsChanged(const juce::var& firstInset, const juce::var& secondInset)
 {
-    inset1 = static_cast<int>(firstInset);
-    inset2 = static_cast<int>(secondInset);
+    inset1 = WidgetGeometry::extent(firstInset);
+    inset2 = WidgetGeometry::extent(secondInset);
 }
 
 template <typename T>

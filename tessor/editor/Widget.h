@@ -5,7 +5,8 @@
 // A framework component T joined to its node: the node's attributes become the component's
 // ID, bounds and visibility, and the widget's strip, frame count, insets and scripts.
 // Attribute texts convert by the framework's variant rules ("140.5" is 140 as an integer;
-// "1", "true" and "yes" in any case are true).
+// "1", "true" and "yes" in any case are true); positions, sizes and insets are held to the
+// editor's bounds (WidgetGeometry).
 template <typename T>
 class Widget : public T, public ValueTreeWidget
 {

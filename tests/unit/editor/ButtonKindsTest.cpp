@@ -6,6 +6,7 @@
 #include "TextButtonBasedWidget.h"
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -30,15 +31,20 @@ struct HeardByListeners : juce::Button::Listener
 class ButtonKinds : public KindsFixture
 {
 protected:
-    template <typename W = ImageButtonBasedWidget>
-    std::unique_ptr<W> button(const char* element, const juce::String& script = countingScript("click"))
+    // A button widget of the class its element selects.
+    std::unique_ptr<juce::Button> button(const char* element, const juce::String& script = countingScript("click"))
     {
         juce::ValueTree n { juce::Identifier(element) };
         n.setProperty(IDs::Lua, script, nullptr);
-        return std::make_unique<W>(&assets, n, nullptr, nullptr, element);
+        if (n.hasType(IDs::TextButton))
+            return std::make_unique<TextButtonBasedWidget>(&assets, n, nullptr, nullptr, element);
+        return std::make_unique<ImageButtonBasedWidget>(&assets, n, nullptr, nullptr, element);
     }
 
-    static int clickCount(ValueTreeWidget& widget) { return widget.luaState.call<int>("clickCount"); }
+    // The controller reaches buttons through the widget base.
+    static ValueTreeWidget& widget(juce::Button& b) { return dynamic_cast<ValueTreeWidget&>(b); }
+
+    static int clickCount(juce::Button& b) { return widget(b).luaState.call<int>("clickCount"); }
 
     static std::string click(juce::Button& b)
     {
@@ -58,7 +64,7 @@ TEST_F(ButtonKinds, EveryClickRunsOnClickAndOnlyToggleAndRadioButtonsFlipTheirSt
         bool clicksToggle;
     } cases[] = {
         { "toggle-button", true },     { "radio-button", true },  { "momentary-button", false },
-        { "popup-button", false },     { "step-button", false },
+        { "popup-button", false },     { "step-button", false },  { "text-button", false },
     };
 
     for (const auto& c : cases)
@@ -74,50 +80,53 @@ TEST_F(ButtonKinds, EveryClickRunsOnClickAndOnlyToggleAndRadioButtonsFlipTheirSt
         EXPECT_FALSE(b->getToggleState());
         EXPECT_EQ(clickCount(*b), 2);
     }
-
-    auto text = button<TextButtonBasedWidget>("text-button");
-    EXPECT_EQ(click(*text), "click\n");
-    EXPECT_FALSE(text->getToggleState());
 }
 
 TEST_F(ButtonKinds, ScriptFacingOperationsNotifyNobody)
 {
-    auto b = button("toggle-button");
-    HeardByListeners heard;
-    b->addListener(&heard);
-    ValueTreeWidget& widget = *b; // the controller reaches buttons through the widget base
+    for (const auto* element : { "toggle-button", "text-button" })
+    {
+        SCOPED_TRACE(element);
+        auto b = button(element);
+        HeardByListeners heard;
+        b->addListener(&heard);
 
-    widget.setToggled(true);
-    pump();
-    EXPECT_TRUE(b->getToggleState());
-    widget.setToggled(false);
-    pump();
-    EXPECT_FALSE(b->getToggleState());
+        widget(*b).setToggled(true);
+        pump();
+        EXPECT_TRUE(b->getToggleState());
+        widget(*b).setToggled(false);
+        pump();
+        EXPECT_FALSE(b->getToggleState());
 
-    widget.setRadio(3);
-    EXPECT_EQ(b->getRadioGroupId(), 3);
+        widget(*b).setRadio(3);
+        EXPECT_EQ(b->getRadioGroupId(), 3);
+        widget(*b).setToggable(! b->getClickingTogglesState());
 
-    EXPECT_EQ(clickCount(*b), 0);
-    EXPECT_EQ(heard.clicks, 0);
-    EXPECT_EQ(heard.stateChanges, 0);
-    b->removeListener(&heard);
+        EXPECT_EQ(clickCount(*b), 0);
+        EXPECT_EQ(heard.clicks, 0);
+        EXPECT_EQ(heard.stateChanges, 0);
+        b->removeListener(&heard);
+    }
 }
 
 TEST_F(ButtonKinds, SetToggableDecidesWhetherClicksToggleWithoutChangingTheState)
 {
-    auto b = button("momentary-button");
-    ValueTreeWidget& widget = *b;
+    for (const auto* element : { "momentary-button", "text-button" })
+    {
+        SCOPED_TRACE(element);
+        auto b = button(element);
 
-    widget.setToggable(true);
-    EXPECT_FALSE(b->getToggleState());
-    click(*b);
-    EXPECT_TRUE(b->getToggleState());
+        widget(*b).setToggable(true);
+        EXPECT_FALSE(b->getToggleState());
+        click(*b);
+        EXPECT_TRUE(b->getToggleState());
 
-    widget.setToggable(false);
-    EXPECT_TRUE(b->getToggleState());
-    click(*b);
-    EXPECT_TRUE(b->getToggleState());
-    EXPECT_EQ(clickCount(*b), 2);
+        widget(*b).setToggable(false);
+        EXPECT_TRUE(b->getToggleState());
+        click(*b);
+        EXPECT_TRUE(b->getToggleState());
+        EXPECT_EQ(clickCount(*b), 2);
+    }
 }
 
 TEST_F(ButtonKinds, SetRadioTurnsTheGroupOffSilentlyOnlyWhenTheIdChangesAndTheButtonIsOn)
@@ -139,52 +148,85 @@ TEST_F(ButtonKinds, SetRadioTurnsTheGroupOffSilentlyOnlyWhenTheIdChangesAndTheBu
         { "moves into the other's group", 1, true, 2, 2, false },
     };
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        auto own = button("toggle-button");
-        auto other = button("toggle-button");
-        // Set up apart, so that both can be on in one group before they share a parent.
-        own->setRadio(c.ownGroup);
-        own->setToggled(c.ownOn);
-        other->setRadio(c.otherGroup);
-        other->setToggled(true);
-        juce::Component parent;
-        parent.addAndMakeVisible(*own);
-        parent.addAndMakeVisible(*other);
+    for (const auto* element : { "toggle-button", "text-button" })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(juce::String(element) + ": " + c.what);
+            auto own = button(element);
+            auto other = button(element);
+            // Set up apart, so that both can be on in one group before they share a parent.
+            widget(*own).setRadio(c.ownGroup);
+            widget(*own).setToggled(c.ownOn);
+            widget(*other).setRadio(c.otherGroup);
+            widget(*other).setToggled(true);
+            juce::Component parent;
+            parent.addAndMakeVisible(*own);
+            parent.addAndMakeVisible(*other);
 
-        const auto printed = capturedStdout([&] {
-            own->setRadio(c.newGroup);
-            pump();
-        });
+            const auto printed = capturedStdout([&] {
+                widget(*own).setRadio(c.newGroup);
+                pump();
+            });
 
-        EXPECT_EQ(own->getRadioGroupId(), c.newGroup);
-        EXPECT_EQ(own->getToggleState(), c.ownOn);
-        EXPECT_EQ(other->getToggleState(), c.otherOnAfter);
-        EXPECT_EQ(printed, "");
-        EXPECT_EQ(clickCount(*other), 0);
-    }
+            EXPECT_EQ(own->getRadioGroupId(), c.newGroup);
+            EXPECT_EQ(own->getToggleState(), c.ownOn);
+            EXPECT_EQ(other->getToggleState(), c.otherOnAfter);
+            EXPECT_EQ(printed, "");
+            EXPECT_EQ(clickCount(*other), 0);
+        }
 }
 
-TEST_F(ButtonKinds, AClickInARadioGroupRunsTheScriptOfTheButtonTurnedOffFirst)
+TEST_F(ButtonKinds, ClicksInARadioGroupInAnyOrderLeaveTheClickedButtonAloneOnAndRunTheTurnedOffOnesScriptFirst)
 {
-    auto first = button("toggle-button", countingScript("first"));
-    auto second = button("toggle-button", countingScript("second"));
-    juce::Component parent;
-    parent.addAndMakeVisible(*first);
-    parent.addAndMakeVisible(*second);
-    first->setRadio(1);
-    second->setRadio(1);
-    first->setToggled(true);
+    // Toggle buttons, and text buttons made toggleable by script as the settings overlay does;
+    // grouped by script, one restored on with setToggled, which runs no script.
+    const char* const tags[] = { "a", "b", "c" };
+    for (const auto* element : { "toggle-button", "text-button" })
+    {
+        SCOPED_TRACE(element);
+        juce::Component parent;
+        std::vector<std::unique_ptr<juce::Button>> group;
+        for (const auto* tag : tags)
+        {
+            group.push_back(button(element, countingScript(tag)));
+            parent.addAndMakeVisible(*group.back());
+        }
+        const auto setUp = capturedStdout([&] {
+            for (auto& b : group)
+            {
+                widget(*b).setToggable(true);
+                widget(*b).setRadio(1);
+            }
+            widget(*group[0]).setToggled(true);
+            pump();
+        });
+        EXPECT_EQ(setUp, "");
 
-    EXPECT_EQ(click(*second), "first\nsecond\n");
-    EXPECT_FALSE(first->getToggleState());
-    EXPECT_TRUE(second->getToggleState());
+        // From each button on, a click on each: every order two clicks can come in.
+        const size_t clicks[] = { 0, 1, 1, 2, 2, 0, 2, 1, 0 };
+        size_t on = 0;
+        std::vector<int> expectedClicks(group.size(), 0);
+        for (const auto clicked : clicks)
+        {
+            SCOPED_TRACE(std::string(tags[on]) + " on, " + tags[clicked] + " clicked");
+            std::string expected;
+            if (clicked != on)
+            {
+                expected = std::string(tags[on]) + "\n";
+                ++expectedClicks[on];
+            }
+            expected += std::string(tags[clicked]) + "\n";
+            ++expectedClicks[clicked];
 
-    EXPECT_EQ(click(*second), "second\n");
-    EXPECT_TRUE(second->getToggleState());
-    EXPECT_EQ(clickCount(*first), 1);
-    EXPECT_EQ(clickCount(*second), 2);
+            EXPECT_EQ(click(*group[clicked]), expected);
+            on = clicked;
+            for (size_t i = 0; i < group.size(); ++i)
+                EXPECT_EQ(group[i]->getToggleState(), i == on) << tags[i];
+        }
+
+        for (size_t i = 0; i < group.size(); ++i)
+            EXPECT_EQ(clickCount(*group[i]), expectedClicks[i]);
+    }
 }
 
 TEST_F(ButtonKinds, AFailingOrMissingOnClickPrintsOneErrorAndTheButtonGoesOn)
@@ -213,7 +255,8 @@ TEST_F(ButtonKinds, ImageButtonsShowTheTopHalfUpAndTheBottomHalfPressedAndNeverT
         SCOPED_TRACE(spareRows);
         const auto name = "halves" + juce::String(90 + spareRows) + ".png";
         addStrip(name, 40, 45, 2, spareRows);
-        auto b = button("toggle-button");
+        auto pressable = button("toggle-button");
+        auto* b = dynamic_cast<ImageButtonBasedWidget*>(pressable.get());
         b->state.setProperty(IDs::Src, name, nullptr);
 
         for (const auto& [image, colour] : { std::pair { b->getNormalImage(), up }, std::pair { b->getOverImage(), up },
@@ -227,8 +270,9 @@ TEST_F(ButtonKinds, ImageButtonsShowTheTopHalfUpAndTheBottomHalfPressedAndNeverT
         }
     }
 
-    auto none = button("toggle-button");
-    none->state.setProperty(IDs::Src, "missing.png", nullptr);
+    auto pressable = button("toggle-button");
+    auto* none = dynamic_cast<ImageButtonBasedWidget*>(pressable.get());
+    widget(*none).state.setProperty(IDs::Src, "missing.png", nullptr);
     EXPECT_TRUE(none->getNormalImage().isNull());
     EXPECT_TRUE(none->getDownImage().isNull());
 }

@@ -3,13 +3,17 @@
 #include "AsDesktopDefault.h"
 #include "CableOrigin.h"
 #include "ControllerLookAndFeel.h"
+#include "EditorLimits.h"
 #include "IDs.h"
-#include "PluginProcessor.h"
 #include "SliderBasedWidget.h"
+#include "TypefaceScript.h"
+
+#include <BinaryData.h>
 
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -21,6 +25,48 @@ protected:
         return std::make_unique<SliderBasedWidget>(&assets, juce::ValueTree(juce::Identifier(element)), nullptr,
                                                    nullptr, element);
     }
+};
+
+const char* const everySliderKind[] = { "analog-knob",    "zero-snap-knob", "value-display", "pitch-wheel",
+                                        "sequence-fader", "up-down-button", "sequence-meter" };
+
+// Left-button mouse events on one component, as the framework's main mouse source delivers them.
+class Mouse
+{
+public:
+    explicit Mouse(juce::Component& component) : target(component) {}
+
+    void down(juce::Point<float> at)
+    {
+        downAt = at;
+        target.mouseDown(event(at, false));
+    }
+    void dragTo(juce::Point<float> at) { target.mouseDrag(event(at, true)); }
+    void up(juce::Point<float> at) { target.mouseUp(event(at, true)); }
+
+private:
+    juce::MouseEvent event(juce::Point<float> at, bool dragged) const
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return { juce::Desktop::getInstance().getMainMouseSource(),
+                 at,
+                 juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
+                 juce::MouseInputSource::defaultPressure,
+                 juce::MouseInputSource::defaultOrientation,
+                 juce::MouseInputSource::defaultRotation,
+                 juce::MouseInputSource::defaultTiltX,
+                 juce::MouseInputSource::defaultTiltY,
+                 &target,
+                 &target,
+                 now,
+                 downAt,
+                 now,
+                 1,
+                 dragged };
+    }
+
+    juce::Component& target;
+    juce::Point<float> downAt;
 };
 
 struct ValueChanges : juce::Slider::Listener
@@ -87,6 +133,117 @@ TEST_F(SliderKinds, AZeroSnapKnobWhoseRangeEndsBelowTheBandLeavesValuesAlone)
     }
 }
 
+TEST_F(SliderKinds, AFaderWhoseInsetsLeaveNoTrackKeepsItsValueWhereADragProposesNoNumber)
+{
+    // Each fader's track has no length, at its top or at its bottom edge. A drag onto the
+    // track's one row divides zero by zero; anywhere else it goes to an end of the range.
+    const struct
+    {
+        const char* xml;
+        float trackRow;
+    } cases[] = {
+        { "<sequence-fader inset1=\"100\" width=\"20\" height=\"100\"/>", 0.0f },
+        { "<sequence-fader inset2=\"100\" width=\"20\" height=\"100\"/>", 100.0f },
+        { "<sequence-fader width=\"20\" height=\"100\" inset2=\"60\" inset1=\"40\"/>", 60.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.xml);
+        auto n = node(c.xml);
+        SliderBasedWidget fader(&assets, n, nullptr, nullptr, "fader");
+        // Without a display the popup needs a parent to show in.
+        juce::Component panel;
+        panel.setSize(200, 200);
+        panel.addAndMakeVisible(fader);
+        fader.setPopupDisplayEnabled(true, true, &panel, 2000);
+        fader.setValue(3.0, juce::dontSendNotification);
+
+        Mouse mouse(fader);
+        mouse.down({ 10.0f, c.trackRow });
+        ASSERT_EQ(fader.getValue(), 3.0);
+        mouse.dragTo({ 10.0f, c.trackRow + 30.0f }); // below the track: the range's start
+        ASSERT_EQ(fader.getValue(), 0.0);
+        mouse.dragTo({ 10.0f, c.trackRow });
+        ASSERT_EQ(fader.getValue(), 0.0);
+        mouse.dragTo({ 10.0f, c.trackRow - 30.0f }); // above it: the range's end
+        ASSERT_EQ(fader.getValue(), 10.0);
+        mouse.up({ 10.0f, c.trackRow - 30.0f });
+        ASSERT_EQ(fader.getValue(), 10.0);
+
+        pump(); // a slider holding NaN would never let this return
+    }
+}
+
+TEST_F(SliderKinds, EveryKindKeepsItsValueWhenTheSnapPathIsOfferedNoNumber)
+{
+    using Drag = juce::Slider::DragMode;
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+
+    for (const auto* kind : everySliderKind)
+    {
+        SCOPED_TRACE(kind);
+        auto s = slider(kind);
+        const double current = juce::String(kind) == "pitch-wheel" ? 0.25 : 7.0;
+        s->setValue(current, juce::dontSendNotification);
+
+        for (const double proposed : { nan, infinity, -infinity })
+            for (const auto mode : { Drag::absoluteDrag, Drag::velocityDrag, Drag::notDragging })
+                EXPECT_EQ(s->snapValue(proposed, mode), current) << proposed << " " << mode;
+    }
+}
+
+TEST_F(SliderKinds, TheTrackIsLaidOutTheSameWhateverTheOrderOfSizeAndInsets)
+{
+    // Height 100 with the track from row 10 down to row 80.
+    const char* const orders[] = {
+        R"(width="40" height="100" inset2="10" inset1="20")",
+        R"(inset2="10" inset1="20" width="40" height="100")",
+        R"(inset1="20" width="40" inset2="10" height="100")",
+        R"(height="100" inset2="10" width="40" inset1="20")",
+    };
+
+    // Where the track puts the range's ends, and where the buttons of an up-down button sit.
+    const auto layoutOf = [](SliderBasedWidget& s) {
+        std::vector<juce::Rectangle<int>> layout;
+        if (s.isVertical())
+            layout.push_back({ 0, juce::roundToInt(s.getPositionOfValue(s.getMaximum())), 0,
+                               juce::roundToInt(s.getPositionOfValue(s.getMinimum())) });
+        for (auto* child : s.getChildren())
+            layout.push_back(child->getBounds());
+        return layout;
+    };
+
+    for (const auto* kind : { "sequence-fader", "up-down-button" })
+    {
+        SCOPED_TRACE(kind);
+        std::vector<std::vector<juce::Rectangle<int>>> layouts;
+        for (const auto* order : orders)
+        {
+            SCOPED_TRACE(order);
+            auto n = node((juce::String("<") + kind + " " + order + "/>").toRawUTF8());
+            SliderBasedWidget s(&assets, n, nullptr, nullptr, kind);
+            layouts.push_back(layoutOf(s));
+            EXPECT_EQ(layouts.back(), layouts.front());
+
+            // A later change lays it out again, whichever attribute it is.
+            n.setProperty(IDs::Inset1, "50", nullptr);
+            const auto shorter = layoutOf(s);
+            EXPECT_NE(shorter, layouts.front());
+            n.setProperty(IDs::Inset1, "20", nullptr);
+            EXPECT_EQ(layoutOf(s), layouts.front());
+        }
+        ASSERT_FALSE(layouts.front().empty());
+    }
+
+    // The fader's range ends, top to bottom, on the track's first and last rows.
+    auto n = node((juce::String("<sequence-fader ") + orders[1] + "/>").toRawUTF8());
+    SliderBasedWidget fader(&assets, n, nullptr, nullptr, "fader");
+    EXPECT_EQ(fader.getPositionOfValue(10.0), 10.0f);
+    EXPECT_EQ(fader.getPositionOfValue(0.0), 80.0f);
+}
+
 TEST_F(SliderKinds, APitchWheelSpringsBackWhenLetGoAndItsListenersHearOfItLater)
 {
     auto wheel = slider("pitch-wheel");
@@ -130,7 +287,7 @@ TEST_F(SliderKinds, ModifierKeysGoOnToTheParent)
 
 TEST_F(SliderKinds, ACableOriginIsASquareCentredOnItsPoint)
 {
-    constexpr int intMax = std::numeric_limits<int>::max(), intMin = std::numeric_limits<int>::min();
+    constexpr int bound = EditorLimits::maxWidgetCoordinate;
     const struct
     {
         const char* xml;
@@ -140,9 +297,11 @@ TEST_F(SliderKinds, ACableOriginIsASquareCentredOnItsPoint)
         { "<cable-origin y=\"77\" x=\"100\"/>", { 52, 29, 96, 96 } },
         { "<cable-origin x=\"140.5\"/>", { 92, -48, 96, 96 } },
         { "<cable-origin x=\"100\" y=\"77\" width=\"10\" height=\"12\"/>", { 52, 29, 10, 12 } },
-        // At the ends of the int range the square stays where its edges can be represented.
-        { "<cable-origin x=\"2147483647\" y=\"-2147483648\"/>", { intMax - 96, intMin, 96, 96 } },
-        { "<cable-origin x=\"-2147483600\" y=\"2147483600\"/>", { intMin, intMax - 96, 96, 96 } },
+        // The centre is bounded as any position is, and its own size as any size.
+        { "<cable-origin x=\"2147483647\" y=\"-2147483648\"/>", { bound - 48, -bound - 48, 96, 96 } },
+        { "<cable-origin x=\"-99999999999\" y=\"8193\"/>", { -bound - 48, bound - 48, 96, 96 } },
+        { "<cable-origin x=\"2147483647\" width=\"2147483647\" height=\"-2147483648\"/>",
+          { bound - 48, -48, bound, 0 } },
     };
 
     for (const auto& c : cases)
@@ -159,6 +318,10 @@ TEST_F(SliderKinds, ACableOriginIsASquareCentredOnItsPoint)
     CableOrigin origin(&assets, n, nullptr, nullptr, "origin");
     n.setProperty(IDs::X, "200", nullptr);
     EXPECT_EQ(origin.getBounds(), juce::Rectangle<int>(152, 29, 96, 96));
+    n.setProperty(IDs::Y, "-2147483648", nullptr);
+    EXPECT_EQ(origin.getBounds(), juce::Rectangle<int>(152, -bound - 48, 96, 96));
+    n.setProperty(IDs::Width, "9000000", nullptr); // with the node's height: none, so 0
+    EXPECT_EQ(origin.getBounds(), juce::Rectangle<int>(152, -bound - 48, bound, 0));
 }
 
 namespace
@@ -188,8 +351,12 @@ Ink inkOf(const juce::Image& image, juce::Colour colour)
 
 TEST_F(SliderKinds, AValueDisplayPaintsOnlyItsValueCentredInTheContextsColour)
 {
-    // Text finds its typeface through the desktop default: the editor's, with the embedded fonts.
-    ControllerLookAndFeel editorLook(&KorvaneAudioProcessor::assetsManager);
+    // Text finds its typeface through the desktop default: the editor's, with its typeface
+    // script, reading the one font the script picks here from this test's own folder.
+    strips.folder.write("RobotoRegular.ttf", juce::MemoryBlock(BinaryData::RobotoRegular_ttf,
+                                                               static_cast<size_t>(BinaryData::RobotoRegular_ttfSize)));
+    ControllerLookAndFeel editorLook(&assets);
+    editorLook.runLuaCode(TypefaceScript::text());
     AsDesktopDefault scope(editorLook);
     addStrip("display.png", 8, 8, 1);
 

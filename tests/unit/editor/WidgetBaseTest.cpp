@@ -1,7 +1,9 @@
 #include "ComponentBasedWidget.h"
+#include "EditorLimits.h"
 #include "IDs.h"
 #include "WidgetTestSupport.h"
 
+#include <limits>
 #include <memory>
 
 using namespace widgettest;
@@ -50,6 +52,7 @@ TYPED_TEST_SUITE(EveryWidgetType, WidgetTypes);
 
 TYPED_TEST(EveryWidgetType, AttributesBecomeBoundsFramesAndInsets)
 {
+    constexpr int bound = EditorLimits::maxWidgetCoordinate;
     struct Case
     {
         Attributes attributes;
@@ -69,7 +72,16 @@ TYPED_TEST(EveryWidgetType, AttributesBecomeBoundsFramesAndInsets)
         { { { "frames", "63" } }, {}, 63, 0, 0 },
         { { { "inset1", "4" }, { "inset2", "9.7" } }, {}, 1, 4, 9 },
         { { { "inset2", "5" } }, {}, 1, 0, 5 },
-        { { { "inset1", "-6" } }, {}, 1, -6, 0 },
+        // Geometry past the editor's bounds is held to them: positions to +-bound, sizes and
+        // insets to 0..bound; texts that are no number still read as 0.
+        { { { "x", "8192" }, { "y", "-8192" }, { "width", "8192" }, { "height", "0" } }, { 8192, -8192, 8192, 0 }, 1, 0, 0 },
+        { { { "x", "2147483647" }, { "y", "-2147483648" }, { "width", "9000000" }, { "height", "-5" } },
+          { bound, -bound, bound, 0 }, 1, 0, 0 },
+        { { { "x", "-99999999999999999999999" }, { "y", "4294967296" }, { "width", "8193" }, { "height", "4294967297" } },
+          { -bound, bound, bound, bound }, 1, 0, 0 },
+        { { { "x", "nan" }, { "y", "inf" }, { "width", "-inf" }, { "height", "1e9" } }, { 0, 0, 0, 1 }, 1, 0, 0 },
+        { { { "inset1", "-2147483648" }, { "inset2", "2147483647" } }, {}, 1, 0, bound },
+        { { { "inset1", "-6" }, { "inset2", "8193" } }, {}, 1, 0, bound },
     };
     for (const auto& c : cases)
     {
@@ -132,6 +144,24 @@ TYPED_TEST(EveryWidgetType, LaterChangesApplyWithTheCurrentValuesOfTheirPartners
 
     node.setProperty("uuid", "renamed", nullptr);
     EXPECT_EQ(widget->getComponentID(), "renamed");
+
+    // Held to the editor's bounds later as at build time, whatever the value's type.
+    constexpr int bound = EditorLimits::maxWidgetCoordinate;
+    node.setProperty("x", "2147483647", nullptr);
+    node.setProperty("height", "-2147483648", nullptr);
+    EXPECT_EQ(widget->getBounds(), juce::Rectangle<int>(bound, 60, 71, 0));
+    node.setProperty("y", -1.0e300, nullptr);
+    node.setProperty("width", std::numeric_limits<double>::quiet_NaN(), nullptr);
+    EXPECT_EQ(widget->getBounds(), juce::Rectangle<int>(bound, -bound, 0, 0));
+    node.setProperty("x", juce::int64 { 1 } << 40, nullptr);
+    node.setProperty("y", 140.5, nullptr);
+    node.setProperty("width", std::numeric_limits<double>::infinity(), nullptr);
+    node.setProperty("height", -7, nullptr);
+    EXPECT_EQ(widget->getBounds(), juce::Rectangle<int>(bound, 140, 0, 0));
+    node.setProperty("inset1", "-2147483648", nullptr);
+    node.setProperty("inset2", 1.0e12, nullptr);
+    EXPECT_EQ(widget->inset1, 0);
+    EXPECT_EQ(widget->inset2, bound);
 }
 
 TYPED_TEST(EveryWidgetType, TheWidgetIsItsOwnLookAndFeelWithTheDefaultPopupColours)

@@ -2,6 +2,7 @@
 
 #include "CableOrigin.h"
 #include "ContainerBasedWidget.h"
+#include "EditorLimits.h"
 #include "IDs.h"
 #include "ImageButtonBasedWidget.h"
 #include "LabelBasedWidget.h"
@@ -261,4 +262,57 @@ TEST_F(WidgetFactory, DestructionRemovesThenDeletesTheChildrenLastFirstAndLeaves
         pump();
     });
     EXPECT_EQ(printed, "");
+}
+
+TEST_F(WidgetFactory, GeometryPastTheEditorsBoundsIsHeldToThemAndTheHierarchyPaints)
+{
+    // Widgets of the drawn kinds, each far past what an editor shows; the decoration in green
+    // reaches into view from the left.
+    addStrip("knob.png", 16, 16, 4);
+    auto document = node(R"(<panel x="-2147483648" y="2147483647" width="2147483647" height="9000000">
+        <text-button x="2147483600" y="10" width="100" height="9000000" text="tall"/>
+        <text-button x="10" y="10" width="9000000" height="9000000"/>
+        <label x="-2147483648" width="2147483647" height="40" text="wide"/>
+        <sequence-fader width="30" height="100" inset1="-2147483648" inset2="-2147483648" src="knob.png" frames="4"/>
+        <analog-knob x="5" y="5" width="9000000" height="9000000" src="knob.png" frames="4"/>
+        <up-down-button x="40" y="40" width="2147483647" height="2147483647" src="knob.png"/>
+        <static-decoration x="-5000" y="0" width="99999999999" height="40"
+                           lua="function drawComponentBasedWidget(w, h) fillAll(0xff00ff00) end"/>
+        <cable-origin x="2147483647" y="-2147483648" width="2147483647" height="2147483647"/>
+        <container x="-2147483648" y="-2147483648" width="2147483647" height="2147483647"/>
+        </panel>)");
+
+    juce::Component top; // visible, but not on the desktop
+    top.setSize(300, 200);
+    top.setVisible(true);
+    auto panel = build(assets, document);
+    ASSERT_EQ(panel->widgets.size(), 9);
+    top.addAndMakeVisible(*panel);
+    panel->setTopLeftPosition(0, 0); // where the editor would place its root panel
+
+    constexpr int bound = EditorLimits::maxWidgetCoordinate;
+    // Corners within the bound (a cable origin's centre), sides within it too.
+    const auto sane = juce::Rectangle<int>(-bound, -bound, 3 * bound, 3 * bound).expanded(96 / 2);
+    EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(0, 0, bound, bound));
+    for (auto* widget : panel->widgets)
+    {
+        SCOPED_TRACE(widget->getName() + " " + dynamic_cast<ValueTreeWidget&>(*widget).state.getType().toString());
+        EXPECT_TRUE(sane.contains(widget->getBounds())) << widget->getBounds().toString();
+        EXPECT_LE(widget->getWidth(), bound);
+        EXPECT_LE(widget->getHeight(), bound);
+        const auto& base = dynamic_cast<ValueTreeWidget&>(*widget);
+        EXPECT_TRUE(base.inset1 >= 0 && base.inset1 <= bound && base.inset2 >= 0 && base.inset2 <= bound);
+    }
+    EXPECT_EQ(panel->widgets[2]->getBounds(), juce::Rectangle<int>(-bound, 0, bound, 40));
+    EXPECT_EQ(panel->widgets[7]->getBounds(), juce::Rectangle<int>(bound - 48, -bound - 48, bound, bound));
+
+    top.repaint();
+    panel->repaint();
+    juce::Image image(juce::Image::ARGB, 300, 200, true);
+    {
+        juce::Graphics g(image);
+        top.paintEntireComponent(g, false);
+    }
+    for (const int x : { 0, 150, 299 })
+        EXPECT_EQ(image.getPixelAt(x, 20).getARGB(), 0xff00ff00u) << x;
 }

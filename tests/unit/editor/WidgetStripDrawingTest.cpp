@@ -16,7 +16,6 @@ using widgettest::makeNode;
 namespace
 {
 constexpr int intMax = std::numeric_limits<int>::max();
-constexpr int intMin = std::numeric_limits<int>::min();
 
 using SliderWidget = ResendingWidget<juce::Slider>;
 using ImageButtonWidget = ResendingWidget<juce::ImageButton>;
@@ -151,7 +150,9 @@ TEST_F(StripDrawing, AKnobDrawsItsFrameIntoTheTrackFromTheTopLeftWhateverItsInse
         { "0", "0", true, true },
         { "0", "10", true, false },  // a track 50 high, drawn from the top
         { "0", "75", false, false }, // no track left: nothing
-        { "2147483647", "-2147483648", true, true },
+        // Insets are held to 0..8192: no track left, then a whole one.
+        { "2147483647", "-2147483648", false, false },
+        { "-2147483648", "0", true, true },
     };
     const auto knob = [&](const char* inset1, const char* inset2) {
         auto widget = slider(juce::Slider::RotaryVerticalDrag, 63, "63", { { "inset1", inset1 }, { "inset2", inset2 } });
@@ -166,13 +167,6 @@ TEST_F(StripDrawing, AKnobDrawsItsFrameIntoTheTrackFromTheTopLeftWhateverItsInse
         EXPECT_EQ(frameAt(*canvas, 20, 5), c.drawnAtTop ? 62 : -1) << "insets " << c.inset1 << ", " << c.inset2;
         EXPECT_EQ(frameAt(*canvas, 20, 56), c.drawnNearBottom ? 62 : -1) << "insets " << c.inset1 << ", " << c.inset2;
     }
-
-    // A track of 2^31 - 1 rows is beyond what the renderer draws (it leaves it out); the sizes
-    // reach it without overflow, and whatever shows is the knob's frame.
-    const auto canvas = paintAlone(*knob("-2147483648", "0"));
-    EXPECT_FALSE(canvas->nonFiniteReached());
-    for (const auto& [x, y] : { std::pair { 20, 5 }, { 20, 56 } })
-        EXPECT_TRUE(frameAt(*canvas, x, y) == 62 || canvas->pixel(x, y) == 0) << x << "," << y;
 }
 
 TEST_F(StripDrawing, TheTrackIsInsetFromTopAndBottomWithoutOverflow)
@@ -190,11 +184,12 @@ TEST_F(StripDrawing, TheTrackIsInsetFromTopAndBottomWithoutOverflow)
         { "0", "75", { 0, 60, 40, 0 } }, // larger than the slider: at the bottom edge, no height
         { "75", "0", { 0, 0, 40, 0 } },
         { "40", "30", { 0, 30, 40, 0 } },
+        // Insets are held to 0..8192.
         { "2147483647", "2147483647", { 0, 60, 40, 0 } },
-        { "2147483647", "-2147483648", { 0, intMin, 40, 61 } },
-        { "-2147483648", "0", { 0, 0, 40, intMax } },
-        { "-2147483648", "50", { 0, 50, 40, intMax - 50 } },
-        { "0", "-2147483648", { 0, intMin, 40, intMax } },
+        { "2147483647", "-2147483648", { 0, 0, 40, 0 } },
+        { "-2147483648", "0", { 0, 0, 40, 60 } },
+        { "-2147483648", "50", { 0, 50, 40, 10 } },
+        { "0", "-2147483648", { 0, 0, 40, 60 } },
     };
     for (const auto& c : cases)
     {
