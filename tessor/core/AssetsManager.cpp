@@ -1,5 +1,7 @@
 #include "AssetsManager.h"
-#include <cstring>
+
+#include "FontCheck.h"
+#include "PngDecoder.h"
 
 AssetsManager::AssetsManager(juce::File folder, ResourceLookup lookup)
     : assetsFolder(std::move(folder)), resourceLookup(std::move(lookup))
@@ -41,13 +43,33 @@ juce::Image AssetsManager::getImage(juce::String name)
     if (usesFile(name))
     {
         const auto file = assetFile(name);
-        return cacheFileImages ? juce::ImageCache::getFromFile(file) : juce::ImageFileFormat::loadFrom(file);
+        // The same key as juce::ImageCache::getFromFile: the file's path.
+        const auto key = file.hashCode64();
+        if (cacheFileImages)
+            if (auto cached = juce::ImageCache::getFromHashCode(key); cached.isValid())
+                return cached;
+        juce::MemoryBlock bytes;
+        if (!file.loadFileAsData(bytes))
+            return {};
+        auto image = PngDecoder::decode(bytes.getData(), bytes.getSize());
+        if (cacheFileImages)
+            juce::ImageCache::addImageToCache(image, key);
+        return image;
     }
     if (resourceLookup)
     {
         const auto [data, size] = getResource(name);
         if (data != nullptr)
-            return juce::ImageCache::getFromMemory(data, size);
+        {
+            // Embedded data lasts as long as the module, so its address names the resource,
+            // as juce::ImageCache::getFromMemory keys it.
+            const auto key = (juce::int64) (juce::pointer_sized_int) data;
+            if (auto cached = juce::ImageCache::getFromHashCode(key); cached.isValid())
+                return cached;
+            auto image = PngDecoder::decode(data, (size_t) size);
+            juce::ImageCache::addImageToCache(image, key);
+            return image;
+        }
     }
     return {};
 }
@@ -67,16 +89,10 @@ juce::Image AssetsManager::getDensityVariantImage(juce::String name)
 
 namespace
 {
-// The framework's font loader crashes on bytes that are not a font, so only data that
-// starts like one (TrueType, OpenType CFF, Apple TrueType or a collection) is handed over.
+// Bytes JUCE's font loader would choke on count as no font at all.
 juce::ReferenceCountedObjectPtr<juce::Typeface> typefaceFrom(const void* data, size_t size)
 {
-    if (data == nullptr || size < 12)
-        return {};
-    const auto* tag = static_cast<const char*>(data);
-    const bool looksLikeFont = std::memcmp(tag, "\0\1\0\0", 4) == 0 || std::memcmp(tag, "OTTO", 4) == 0
-                               || std::memcmp(tag, "true", 4) == 0 || std::memcmp(tag, "ttcf", 4) == 0;
-    return looksLikeFont ? juce::Typeface::createSystemTypefaceFor(data, size) : nullptr;
+    return FontCheck::isUsable(data, size) ? juce::Typeface::createSystemTypefaceFor(data, size) : nullptr;
 }
 } // namespace
 

@@ -265,6 +265,98 @@ TEST(AssetsManager, UndecodableFileGivesNullAndTheEmbeddedCopyIsNotTried)
     EXPECT_TRUE(embedded.asked.empty());
 }
 
+namespace
+{
+juce::MemoryBlock bytesOf(std::initializer_list<int> values)
+{
+    juce::MemoryBlock block;
+    for (int v : values)
+        block.append(std::vector<std::uint8_t> { (std::uint8_t) v }.data(), 1);
+    return block;
+}
+
+// A 1 x 1 GIF, as small as they come.
+juce::MemoryBlock gif()
+{
+    return bytesOf({ 'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0, 0, 0,
+                     0x21, 0xf9, 4, 1, 0, 0, 0, 0, 0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0,
+                     2, 2, 0x44, 1, 0, 0x3b });
+}
+
+// The same GIF claiming a 20-bit code size: JUCE's GIF loader clears a code table of 2^20
+// entries in one of 4,096.
+juce::MemoryBlock malformedGif()
+{
+    auto bytes = gif();
+    bytes[37] = 20;
+    bytes.append("\0", 1);
+    return bytes;
+}
+
+juce::MemoryBlock jpeg()
+{
+    juce::Image image(juce::Image::RGB, 4, 4, true);
+    juce::MemoryOutputStream out;
+    juce::JPEGImageFormat().writeImageToStream(image, out);
+    return out.getMemoryBlock();
+}
+} // namespace
+
+// JUCE picks its decoder by content, and its GIF decoder reads and writes out of bounds on
+// malformed input: only PNG data becomes an image, whatever the name and wherever it lies.
+TEST(AssetsManager, OnlyPngDataGivesAnImage)
+{
+    juce::MemoryBlock random(300);
+    juce::Random(5).fillBitsRandomly(random.getData(), random.getSize());
+    const std::vector<std::pair<const char*, juce::MemoryBlock>> cases {
+        { "GIF", gif() },
+        { "malformed GIF", malformedGif() },
+        { "JPEG", jpeg() },
+        { "bitmap header", bytesOf({ 'B', 'M', 0x3a, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0 }) },
+        { "random bytes", random },
+        { "PNG signature alone", bytesOf({ 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' }) },
+        { "empty", {} },
+    };
+    ASSERT_TRUE(juce::ImageFileFormat::loadFrom(gif().getData(), gif().getSize()).isValid());
+    ASSERT_TRUE(juce::ImageFileFormat::loadFrom(jpeg().getData(), jpeg().getSize()).isValid());
+
+    TempFolder folder;
+    FakeEmbedded embedded;
+    AssetsManager assets(folder.path(), embedded.lookup());
+    for (const auto& [what, bytes] : cases)
+    {
+        SCOPED_TRACE(what);
+        for (const auto* name : { "strip.png", "strip.gif" })
+        {
+            folder.write(name, bytes);
+            for (bool cached : { true, false })
+            {
+                assets.cacheFileImages = cached;
+                EXPECT_TRUE(assets.getImage(name).isNull()) << name << " from a file, cached " << cached;
+            }
+            folder.path().getChildFile(name).deleteFile();
+            embedded.resources[AssetsManager::resourceIdFor(name).toStdString()] = bytes;
+            EXPECT_TRUE(assets.getImage(name).isNull()) << name << " embedded";
+        }
+    }
+}
+
+TEST(AssetsManager, EmbeddedImagesAreDecodedOncePerResource)
+{
+    TempFolder folder;
+    FakeEmbedded embedded;
+    embedded.resources["one_png"] = pngOf(3, 3);
+    embedded.resources["two_png"] = pngOf(3, 3);
+    AssetsManager assets(folder.path(), embedded.lookup());
+
+    const auto one = assets.getImage("one.png");
+    ASSERT_TRUE(one.isValid());
+    EXPECT_TRUE(assets.getImage("one.png") == one) << "the cache hands out the same pixel data";
+    const auto two = assets.getImage("two.png");
+    ASSERT_TRUE(two.isValid());
+    EXPECT_FALSE(two == one) << "equal bytes of another resource are an image of their own";
+}
+
 TEST(AssetsManager, UnknownOrTinyAssetsGiveNull)
 {
     TempFolder folder;
