@@ -151,7 +151,10 @@ void damage(CaseRandom& random, File& file)
         {
             case 0:
             {
-                const auto cut = random.chance(0.3) ? bytes.size() / 2 : random.below(bytes.size());
+                // Half, within the headers, or anywhere.
+                const auto roll = random.below(3);
+                const auto cut = roll == 0 ? bytes.size() / 2
+                                           : random.below(roll == 1 ? std::min<std::size_t>(bytes.size(), 2048) : bytes.size());
                 bytes.resize(cut);
                 file.damage += " cut@" + std::to_string(cut);
                 break;

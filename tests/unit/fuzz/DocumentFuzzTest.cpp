@@ -249,6 +249,9 @@ TEST_F(DocumentFuzz, RandomDocumentsBuildPaintAndTakeMouseGesturesWithinBounds)
                 node.setProperty(juce::Identifier(name.c_str()), laterValue(random, name), nullptr);
             }
             expectSaneGeometry(*panel);
+            // A new strip rebuilds an up-down button's buttons.
+            all.clear();
+            collect(*panel, all);
             for (auto gestures = random.below(4); gestures > 0; --gestures)
                 gesture(random, *random.pick(all));
             expectFiniteSliders(*panel);

@@ -76,22 +76,22 @@ void printLastWords()
     [[maybe_unused]] const auto written = ::write(STDERR_FILENO, lastWords, length);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
 void onFatalSignal(int signal)
 {
     printLastWords();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
-#endif
 
 void installCrashReporter()
 {
     static std::once_flag once;
     std::call_once(once, [] {
 #if defined(__SANITIZE_ADDRESS__)
-        // The sanitizers report first and then call this before the process ends.
+        // The sanitizers report first and then call this before the process ends; an abort
+        // (the C library's stack protector, the hang guard) passes them by.
         __sanitizer_set_death_callback(printLastWords);
+        std::signal(SIGABRT, onFatalSignal);
 #else
         for (int signal : { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT })
             std::signal(signal, onFatalSignal);
@@ -123,9 +123,9 @@ private:
         {
             if (!caseRunning.load(std::memory_order_acquire) || nowMs() - caseStartedMs.load() < limit)
                 continue;
+            // The abort handler names the case.
             const char* what = "[ fuzz     ] HANG: the case below did not return\n";
             [[maybe_unused]] const auto written = ::write(STDERR_FILENO, what, std::strlen(what));
-            printLastWords();
             std::abort();
         }
     }
