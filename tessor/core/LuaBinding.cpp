@@ -7,8 +7,9 @@ namespace
 int deleteBox(lua_State* L)
 {
     auto** slot = static_cast<BoxBase**>(lua_touserdata(L, 1));
-    delete *slot;
-    *slot = nullptr;
+    const auto* box = *slot;
+    *slot = nullptr; // a call of the closure from here on finds no box
+    delete box;
     return 0;
 }
 } // namespace

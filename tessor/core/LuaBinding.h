@@ -12,7 +12,8 @@
 
 // Turns a C++ callable into a Lua C closure. The callable lives in a userdata upvalue that the
 // closure owns, so it is destroyed with the last reference to the closure (at the latest when
-// the state closes). Objects the callable points to are not owned.
+// the state closes); a call that still reaches the closure then does nothing and returns no
+// values. Objects the callable points to are not owned.
 namespace LuaBinding
 {
 template <typename R, typename... A>
@@ -75,7 +76,12 @@ Arguments readArguments([[maybe_unused]] lua_State* L, std::index_sequence<I...>
 template <typename F>
 int trampoline(lua_State* L)
 {
-    auto& function = static_cast<Box<F>*>(*static_cast<BoxBase**>(lua_touserdata(L, lua_upvalueindex(1))))->function;
+    // Lua finalises newest first, so while a state closes (or a cycle collects both) an older
+    // object's finaliser can call this closure after its box was deleted: then it does nothing.
+    auto* box = *static_cast<BoxBase**>(lua_touserdata(L, lua_upvalueindex(1)));
+    if (box == nullptr)
+        return 0;
+    auto& function = static_cast<Box<F>*>(box)->function;
 
     using Traits = CallableTraits<F>;
     using Arguments = typename Traits::Arguments;

@@ -1,9 +1,12 @@
 #include "GraphicsBridge.h"
 
+#include "EditorLimits.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace Bridges
@@ -28,12 +31,104 @@ bool edgesFitInt(int x, int y, int w, int h)
     return right >= intMin && right <= intMax && bottom >= intMin && bottom <= intMax;
 }
 
-// As a clip the far edges can stop at the last int: no pixel lies beyond it.
-juce::Rectangle<int> clipRectangle(int x, int y, int w, int h)
+// What a drawing call would rasterise, in the context's user space. Double precision keeps every
+// sum exact for int arguments and finite for float ones; NaN stays NaN and is refused.
+struct Area
 {
-    const auto right = static_cast<int>(std::min(Wide { x } + std::max(w, 0), intMax));
-    const auto bottom = static_cast<int>(std::min(Wide { y } + std::max(h, 0), intMax));
-    return juce::Rectangle<int>::leftTopRightBottom(x, y, right, bottom);
+    static Area of(double x, double y, double w, double h)
+    {
+        const double right = x + w;
+        const double bottom = y + h;
+        return { w < 0.0 ? right : x, h < 0.0 ? bottom : y, w < 0.0 ? x : right, h < 0.0 ? y : bottom };
+    }
+
+    static Area between(double x1, double y1, double x2, double y2) { return of(x1, y1, x2 - x1, y2 - y1); }
+
+    // A stroke reaches half its thickness beyond the outline it follows.
+    Area stroked(double thickness) const
+    {
+        const double half = std::abs(thickness) / 2.0;
+        return { left - half, top - half, right + half, bottom + half };
+    }
+
+    double left, top, right, bottom;
+};
+
+// Within ±maxDevicePixels on one axis, and no longer than that.
+bool spanFits(double low, double high)
+{
+    constexpr double limit = EditorLimits::maxDevicePixels;
+    return low >= -limit && high <= limit && high - low <= limit;
+}
+
+// JUCE keeps the software renderer's transform (the context of every component paint and image
+// on this platform) in its protected saved-state stack; a member pointer named through a derived
+// class reads it. This class is never instantiated.
+struct SoftwareRendererTransform : juce::LowLevelGraphicsSoftwareRenderer
+{
+    static juce::AffineTransform of(juce::LowLevelGraphicsContext& context)
+    {
+        if (auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*>(&context))
+        {
+            constexpr auto stack = &SoftwareRendererTransform::stack;
+            return (renderer->*stack)->transform.getTransform();
+        }
+        // Another kind of context: its scale is all JUCE tells of its transform.
+        return juce::AffineTransform::scale(context.getPhysicalPixelScaleFactor());
+    }
+};
+
+// Whether JUCE can rasterise the area: every coordinate and extent within the bound both in user
+// space (where JUCE does its int rectangle arithmetic) and in device pixels after the context's
+// transform, origin and scale included (where its fixed-point edge tables work). JUCE builds an
+// edge table over a shape's whole outline before clipping, so a visible part proves nothing.
+bool drawable(juce::Graphics& g, const Area& area)
+{
+    if (!spanFits(area.left, area.right) || !spanFits(area.top, area.bottom))
+        return false;
+
+    const auto t = SoftwareRendererTransform::of(g.getInternalContext());
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    Area device { infinity, infinity, -infinity, -infinity };
+    for (const double x : { area.left, area.right })
+        for (const double y : { area.top, area.bottom })
+        {
+            const double deviceX = double { t.mat00 } * x + double { t.mat01 } * y + double { t.mat02 };
+            const double deviceY = double { t.mat10 } * x + double { t.mat11 } * y + double { t.mat12 };
+            if (!allFinite(deviceX, deviceY))
+                return false;
+            device = { std::min(device.left, deviceX), std::min(device.top, deviceY), std::max(device.right, deviceX),
+                       std::max(device.bottom, deviceY) };
+        }
+    return spanFits(device.left, device.right) && spanFits(device.top, device.bottom);
+}
+
+// Text as JUCE's path parser can read it without leaving it, or nothing for text whose last H or
+// V command has no number after it (before the end, the parser would step one past it).
+juce::Path parsePath(const juce::String& text)
+{
+    // The parser steps over a character by its UTF-8 lead byte alone: re-encoded text is whole.
+    const juce::String whole(text.toUTF32());
+
+    auto end = whole.getCharPointer().findTerminatingNull();
+    const auto start = whole.getCharPointer();
+    while (end.getAddress() > start.getAddress())
+    {
+        auto last = end;
+        --last;
+        if (!last.isWhitespace() && *last != ',')
+        {
+            if (juce::CharPointer_ASCII("HhVv").indexOf(*last) >= 0)
+                return {};
+            break;
+        }
+        end = last;
+    }
+
+    // An H or V command that meets junk steps over it and may then meet the end (as in "H x "):
+    // with a trailing character that no command reads, every command stops on it instead. Text
+    // that parsed before parses to the same path.
+    return juce::Drawable::parseSVGPath(whole + "x");
 }
 
 Wide floorDivide(Wide value, Wide divisor)
@@ -126,7 +221,9 @@ void Graphics::registerGlobals()
 
 void Graphics::tileImage(const juce::String& name, int x, int y, int w, int h)
 {
-    g.reduceClipRegion(clipRectangle(x, y, w, h));
+    if (!drawable(g, Area::of(x, y, w, h)))
+        return;
+    g.reduceClipRegion(x, y, std::max(w, 0), std::max(h, 0));
 
     const auto image = assets != nullptr ? assets->getImage(name) : juce::Image();
     const Wide imageWidth = image.getWidth();
@@ -135,7 +232,7 @@ void Graphics::tileImage(const juce::String& name, int x, int y, int w, int h)
         return;
 
     // The grid covers (w, h) from the origin; only its tiles that meet the clip can show, so
-    // the others are skipped and a huge rectangle costs no more than the visible area.
+    // the others are skipped and a small tile costs no more than the visible area.
     const auto rows = static_cast<Wide>(std::ceil(static_cast<float>(h) / static_cast<float>(imageHeight)));
     const auto columns = static_cast<Wide>(std::ceil(static_cast<float>(w) / static_cast<float>(imageWidth)));
     const auto clip = g.getClipBounds();
@@ -153,7 +250,7 @@ void Graphics::tileImage(const juce::String& name, int x, int y, int w, int h)
 
 void Graphics::drawImage(const juce::String& name, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh)
 {
-    if (assets == nullptr || !edgesFitInt(dx, dy, dw, dh) || !edgesFitInt(sx, sy, sw, sh))
+    if (assets == nullptr || !drawable(g, Area::of(dx, dy, dw, dh)) || !edgesFitInt(sx, sy, sw, sh))
         return;
     const auto image = assets->getImage(name);
     if (image.isValid())
@@ -178,6 +275,8 @@ void Graphics::setFont(const juce::String& typefaceName, const juce::String& typ
 
 void Graphics::drawText(const juce::String& text, int x, int y, int w, int h, int justification, bool useEllipses)
 {
+    if (!drawable(g, Area::of(x, y, w, h)))
+        return;
     const juce::Rectangle<float> area(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
                                       static_cast<float>(h));
     g.drawText(text, area, juce::Justification(justification), useEllipses);
@@ -186,16 +285,16 @@ void Graphics::drawText(const juce::String& text, int x, int y, int w, int h, in
 void Graphics::drawFittedText(const juce::String& text, int x, int y, int w, int h, int justification,
                               int maximumLines, float minimumHorizontalScale)
 {
-    if (allFinite(minimumHorizontalScale) && edgesFitInt(x, y, w, h))
+    if (allFinite(minimumHorizontalScale) && drawable(g, Area::of(x, y, w, h)))
         g.drawFittedText(text, x, y, w, h, juce::Justification(justification), maximumLines, minimumHorizontalScale);
 }
 
 void Graphics::drawPath(const juce::String& svgPathData, float x, float y, float w, float h, bool preserveProportions)
 {
-    if (!allFinite(x, y, w, h) || w <= 0.0f || h <= 0.0f)
+    if (!drawable(g, Area::of(x, y, w, h)) || w <= 0.0f || h <= 0.0f)
         return;
 
-    auto path = juce::Drawable::parseSVGPath(svgPathData);
+    auto path = parsePath(svgPathData);
     const auto bounds = path.getBounds();
     // A path without width or height cannot be scaled to fit: it would become NaN coordinates.
     if (!allFinite(bounds.getWidth(), bounds.getHeight()) || bounds.getWidth() <= 0.0f || bounds.getHeight() <= 0.0f)
@@ -209,37 +308,38 @@ void Graphics::drawPath(const juce::String& svgPathData, float x, float y, float
 
 void Graphics::fillRect(float x, float y, float w, float h)
 {
-    if (allFinite(x, y, w, h))
+    if (drawable(g, Area::of(x, y, w, h)))
         g.fillRect(juce::Rectangle<float>(x, y, w, h));
 }
 
 void Graphics::fillRoundedRectangle(float x, float y, float w, float h, float cornerSize)
 {
-    if (allFinite(x, y, w, h, cornerSize))
+    // JUCE limits the corners to half the rectangle's sides, so only the rectangle is bounded.
+    if (allFinite(cornerSize) && drawable(g, Area::of(x, y, w, h)))
         g.fillRoundedRectangle(x, y, w, h, cornerSize);
 }
 
 void Graphics::drawRect(float x, float y, float w, float h, float lineThickness)
 {
-    if (allFinite(x, y, w, h, lineThickness))
+    if (drawable(g, Area::of(x, y, w, h).stroked(lineThickness)))
         g.drawRect(juce::Rectangle<float>(x, y, w, h), lineThickness);
 }
 
 void Graphics::drawLine(float x1, float y1, float x2, float y2, float lineThickness)
 {
-    if (allFinite(x1, y1, x2, y2, lineThickness))
+    if (drawable(g, Area::between(x1, y1, x2, y2).stroked(lineThickness)))
         g.drawLine(x1, y1, x2, y2, lineThickness);
 }
 
 void Graphics::drawEllipse(float x, float y, float w, float h, float lineThickness)
 {
-    if (allFinite(x, y, w, h, lineThickness))
+    if (drawable(g, Area::of(x, y, w, h).stroked(lineThickness)))
         g.drawEllipse(x, y, w, h, lineThickness);
 }
 
 void Graphics::fillEllipse(float x, float y, float w, float h)
 {
-    if (allFinite(x, y, w, h))
+    if (drawable(g, Area::of(x, y, w, h)))
         g.fillEllipse(x, y, w, h);
 }
 } // namespace Bridges

@@ -22,9 +22,11 @@ public:
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
 
-    // What the globals of the same names call. A call with a non-finite float draws nothing, and
-    // so does an integer rectangle of drawImage or drawFittedText whose far edge lies beyond int
-    // (tileImage's clip simply ends at the last int).
+    // What the globals of the same names call. A call draws nothing, and tileImage leaves the
+    // clip as it was, when a coordinate or extent of its shape (a stroke's thickness included)
+    // lies beyond EditorLimits::maxDevicePixels in user space or in device pixels after the
+    // context's transform, or is not finite. drawImage also draws nothing for a source rectangle
+    // whose far edge lies beyond int, and drawPath for text whose last H or V has no number.
     void tileImage(const juce::String& name, int x, int y, int w, int h);
     void drawImage(const juce::String& name, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh);
     void setColour(juce::uint32 argb);

@@ -229,20 +229,6 @@ TEST_F(GraphicsBridge, ShippedTileCoversTwoThousandPixelsInFourRowsOfFour)
         EXPECT_EQ(large.pixel(p.x, p.y), tile.getPixelAt(p.x % 512, p.y % 512).getARGB()) << p.toString();
 }
 
-// About 4 * 10^16 tiles make up the grid; only those meeting the clip may be drawn.
-TEST_F(GraphicsBridge, AHugeTiledRectangleDrawsOnlyWhatTheClipShows)
-{
-    ASSERT_EQ(paint("tileImage('tile.png', 0, 0, 2147483647, 2147483647)"), "");
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            ASSERT_EQ(canvas.pixel(x, y), generated.tilePixel(x, y)) << x << "," << y;
-
-    Canvas offset(64, 64);
-    ASSERT_EQ(paint(offset, "tileImage('tile.png', 30, 40, 2147483647, 2147483647)", &generated.assets), "");
-    EXPECT_EQ(offset.paintedBounds(), juce::Rectangle<int>(30, 40, 34, 24));
-    EXPECT_EQ(offset.pixel(40, 40), 0xffff0000);
-}
-
 // No image to draw: nothing is drawn, the clip is still reduced, and nothing divides by zero.
 TEST_F(GraphicsBridge, TilingWithoutAnImageOnlyReducesTheClip)
 {
@@ -342,6 +328,43 @@ TEST_F(GraphicsBridge, DegeneratePathsDrawNothing)
     }
 }
 
+// JUCE's parser steps past the end of text whose last H or V has no number after it (a heap
+// overflow under the sanitizer); such text draws nothing. Other text that would lead it past
+// the end (an H meeting junk before the end, a UTF-8 character cut short) draws what parses.
+TEST_F(GraphicsBridge, PathTextNeverLeadsTheParserPastItsEnd)
+{
+    const auto drawPath = [this](const std::string& data) {
+        auto target = std::make_unique<Canvas>(32, 32);
+        EXPECT_EQ(paint(*target, "setColour(0xffffffff) drawPath('" + data + "', 2, 2, 20, 20, false)", nullptr), "");
+        return target;
+    };
+    const auto same = [](const Canvas& a, const Canvas& b) {
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    return false;
+        return true;
+    };
+
+    for (const char* bare : { "H", "v", "M 0 0 H", "M 0 0 L 1 1 V", "M 0 0 L 10 0 L 10 10 h ,, ", "M 0 0 L 10 0 L 10 10 V\t" })
+    {
+        SCOPED_TRACE(bare);
+        EXPECT_TRUE(drawPath(bare)->isBlank());
+    }
+
+    const auto triangle = drawPath("M 0 0 L 10 0 L 10 10 Z");
+    ASSERT_FALSE(triangle->isBlank());
+    for (const char* ending : { " L", " H x ", " V ,x, ", " L \\240", " L 5\\200" })
+    {
+        SCOPED_TRACE(ending);
+        EXPECT_TRUE(same(*drawPath(std::string("M 0 0 L 10 0 L 10 10 Z") + ending), *triangle));
+    }
+
+    // Valid H and V commands still draw.
+    EXPECT_TRUE(same(*drawPath("M 0 0 H 10 V 10 H 0 Z"), *drawPath("M 0 0 L 10 0 L 10 10 L 0 10 Z")));
+    EXPECT_EQ(drawPath("M 0 0 h 10 v 10 h -10 z")->paintedBounds(), juce::Rectangle<int>(2, 2, 20, 20));
+}
+
 // Each call draws with finite numbers; the same call with infinity or NaN in one of its
 // float arguments must draw nothing at all.
 TEST_F(GraphicsBridge, NonFiniteNumbersMakeADrawingCallDrawNothing)
@@ -378,6 +401,93 @@ TEST_F(GraphicsBridge, NonFiniteNumbersMakeADrawingCallDrawNothing)
     ASSERT_EQ(paint("setFont('Roboto', 'Bold', 15) setFont('Roboto', 'Light', 0/0) setFont('Roboto', 'Thin', math.huge)"), "");
     EXPECT_EQ(canvas.graphics().getCurrentFont().getTypefaceStyle(), "Bold");
     EXPECT_EQ(canvas.graphics().getCurrentFont().getHeight(), 15.0f);
+}
+
+// Each pair: the first call reaches the bound (or comes near it) and draws; the second passes
+// it in one coordinate, extent or thickness and must draw nothing, leaving the clip as it was.
+// JUCE rasterises a shape's whole outline before clipping: past 2^23 px that crashes, and far
+// below it one call costs seconds.
+TEST_F(GraphicsBridge, ShapesBeyondTheBoundDrawNothing)
+{
+    struct Case
+    {
+        const char* drawn;
+        const char* refused;
+    };
+    const Case cases[] = {
+        { "fillRect(0, 0, 10, 32768)", "fillRect(0, 0, 10, 32769)" },
+        { "fillRect(-32000, 0, 32010, 10)", "fillRect(-32768, 0, 32778, 10)" }, // too wide, though within ±32768
+        { "drawRect(0, 0, 10, 30000, 1)", "drawRect(0, 0, 10, 9e6, 1)" },
+        { "drawRect(2, 2, 10, 10, 2)", "drawRect(2, 2, 10, 10, 70000)" },
+        { "fillRoundedRectangle(-16000, 0, 32000, 10, 1)", "fillRoundedRectangle(-3e9, 0, 6e9, 10, 1)" },
+        { "fillEllipse(-100, -100, 200, 200)", "fillEllipse(-1e7, -1e7, 2e7, 2e7)" },
+        { "drawEllipse(0, 0, 20, 20, 4)", "drawEllipse(0, 0, 20, 20, 1e5)" },
+        { "drawLine(0, 5, 30000, 5, 2)", "drawLine(0, 5, 40000, 5, 2)" },
+        { "drawLine(0, 5, 20, 5, 2)", "drawLine(0, 5, 20, 5, 1e6)" },
+        { "drawPath('M 0 0 L 1 0 L 1 1 L 0 1 Z', 0, 0, 10, 32000, false)",
+          "drawPath('M 0 0 L 1 0 L 1 1 L 0 1 Z', 0, 0, 10, 1e6, false)" },
+        { "drawText('HH', 0, 0, 32000, 20, Justification.left, false)",
+          "drawText('HH', 0, 0, 33000, 20, Justification.left, false)" },
+        { "drawText('HH', 0, 0, 30, 20, Justification.left, false)",
+          "drawText('HH', -1, 0, 2147483647, 20, Justification.left, false)" },
+        { "drawText('x', 0, 0, 10, 10, 36, false)", "drawText('x', -1, 0, 2147483647, 10, 36, false)" },
+        { "drawFittedText('HH', 0, 0, 32000, 20, Justification.left, 1, 1)",
+          "drawFittedText('HH', 0, 0, 33000, 20, Justification.left, 1, 1)" },
+        { "drawImage('strip.png', 0, 0, 32000, 40, 0, 0, 8, 8)", "drawImage('strip.png', 0, 0, 40000, 40, 0, 0, 8, 8)" },
+        { "tileImage('tile.png', 0, 0, 32768, 64)", "tileImage('tile.png', 0, 0, 32769, 64)" },
+        { "tileImage('tile.png', 0, 0, 64, 64)", "tileImage('tile.png', 0, 0, 2147483647, 2147483647)" },
+    };
+    const std::string prefix = "setColour(0xffffffff) setFont('Roboto', 'Regular', 14) ";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.refused);
+        Canvas drawn(64, 64);
+        Canvas refused(64, 64);
+        ASSERT_EQ(paint(drawn, prefix + c.drawn, &generated.assets), "");
+        ASSERT_EQ(paint(refused, prefix + c.refused, &generated.assets), "");
+        EXPECT_FALSE(drawn.isBlank());
+        EXPECT_TRUE(refused.isBlank());
+        refused.graphics().fillAll(juce::Colours::white);
+        EXPECT_EQ(refused.paintedBounds(), juce::Rectangle<int>(0, 0, 64, 64)) << "the clip stays whole";
+    }
+}
+
+// The bound is on device pixels: a component painted inside its parent has an origin in the
+// context, and a zoomed editor a scale. In user space the bound holds as well, since JUCE does
+// part of its arithmetic there (int rectangles) whatever the scale.
+TEST_F(GraphicsBridge, TheBoundHoldsAfterTheContextsOriginAndScale)
+{
+    struct Case
+    {
+        const char* what;
+        juce::Point<int> origin;
+        float scale;
+        const char* drawn;
+        const char* refused;
+    };
+    const Case cases[] = {
+        { "origin 50 down", { 0, 50 }, 1.0f, "fillRect(0, 0, 10, 32718)", "fillRect(0, 0, 10, 32719)" },
+        { "origin 50 down", { 0, 50 }, 1.0f, "tileImage('tile.png', 0, 0, 64, 32718)", "tileImage('tile.png', 0, 0, 64, 32719)" },
+        { "scaled 4", {}, 4.0f, "fillRect(0, 0, 10, 8192)", "fillRect(0, 0, 10, 8193)" },
+        { "scaled 4", {}, 4.0f, "drawLine(0, 0, 0, 8188, 4)", "drawLine(0, 0, 0, 8189, 4)" }, // and the stroke's ends
+        { "origin 50 down, scaled 1.5", { 0, 50 }, 1.5f, "fillRect(0, 0, 10, 21811)", "fillRect(0, 0, 10, 21813)" },
+        { "scaled 0.5", {}, 0.5f, "fillRect(0, 0, 10, 32768)", "fillRect(0, 0, 10, 32769)" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.what) + ": " + c.refused);
+        Canvas drawn(64, 64);
+        Canvas refused(64, 64);
+        for (auto* target : { &drawn, &refused })
+        {
+            target->graphics().setOrigin(c.origin);
+            target->graphics().addTransform(juce::AffineTransform::scale(c.scale));
+        }
+        ASSERT_EQ(paint(drawn, std::string("setColour(0xffffffff) ") + c.drawn, &generated.assets), "");
+        ASSERT_EQ(paint(refused, std::string("setColour(0xffffffff) ") + c.refused, &generated.assets), "");
+        EXPECT_FALSE(drawn.isBlank());
+        EXPECT_TRUE(refused.isBlank());
+    }
 }
 
 // Heap-allocated context and bridge: under AddressSanitizer a late call that reached either

@@ -4,6 +4,7 @@
 #include "DrawingTestSupport.h"
 #include "IDs.h"
 #include "TypefaceScript.h"
+#include "TempFolder.h"
 
 #include <BinaryData.h>
 
@@ -167,18 +168,179 @@ TEST_F(ScriptDrawing, ButtonAndLabelHooksGetSizeStateEdgesAndText)
     EXPECT_TRUE(globalText(label.luaState, "calls").startsWith("drawLabel 50,28,true,true,Design;"));
 }
 
-TEST_F(ScriptDrawing, TheDefaultButtonHooksDrawIntoTheButtonsPaint)
+// The editor's fonts, as the shipped editor resolves them: through the desktop default.
+class EditorFonts
 {
-    ResendingWidget<juce::TextButton> button(&files.assets,
-                                             makeNode(IDs::TextButton, { { "width", "30" }, { "height", "20" } }));
-    button.setButtonText({});
-    auto outlined = paintAlone(button);
-    EXPECT_EQ(outlined->pixel(0, 0), 0xffffffff) << "a white outline when off";
-    EXPECT_EQ(outlined->pixel(15, 10), 0u) << "and nothing inside";
+public:
+    EditorFonts() { look.runLuaCode(TypefaceScript::text()); }
+
+    testsupport::TempFolder folder;
+    AssetsManager embedded { folder.path(), BinaryData::getNamedResource };
+    ControllerLookAndFeel look { &embedded };
+    const AsDesktopDefault asDefault { look };
+};
+
+// The words centred in a box of the canvas's size, in Roboto of the given style at 12 px and
+// the given colour, over a background (transparent for none): what a hook's text must match.
+std::unique_ptr<painttest::Canvas> centredWords(const juce::String& text, const char* style, juce::uint32 colour,
+                                                juce::uint32 background, int width, int height)
+{
+    auto canvas = std::make_unique<painttest::Canvas>(width, height);
+    auto& g = canvas->graphics();
+    g.fillAll(juce::Colour(background));
+    g.setColour(juce::Colour(colour));
+    g.setFont(juce::Font("Roboto", style, 12.0f));
+    g.drawText(text, juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)),
+               juce::Justification::centred, false);
+    return canvas;
+}
+
+// Whether two canvases of one size agree on every pixel at least `inset` pixels from the edge.
+bool samePixels(const painttest::Canvas& a, const painttest::Canvas& b, int inset)
+{
+    if (a.image.getBounds() != b.image.getBounds())
+        return false;
+    for (int y = inset; y < a.image.getHeight() - inset; ++y)
+        for (int x = inset; x < a.image.getWidth() - inset; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return false;
+    return true;
+}
+
+// Inside the one-pixel border, where a button's outline cannot reach.
+bool sameInside(const painttest::Canvas& a, const painttest::Canvas& b)
+{
+    return samePixels(a, b, 1);
+}
+
+// The built-in look: up or under the mouse, a white outline and white text; down or on, a
+// white fill with black text; the text centred in Roboto Black 12, a label's in white Roboto
+// Light 12. Each drawing is compared with its expected words; the other weight would not match.
+TEST_F(ScriptDrawing, TheDefaultHooksDrawTheBuiltInLook)
+{
+    const EditorFonts fonts;
+    constexpr int w = 60;
+    constexpr int h = 24;
+    constexpr juce::uint32 white = 0xffffffff;
+    constexpr juce::uint32 black = 0xff000000;
+    constexpr juce::uint32 none = 0;
+    ASSERT_FALSE(sameInside(*centredWords("Rack", "Black", white, none, w, h), *centredWords("Rack", "Light", white, none, w, h)))
+        << "the weights must be told apart";
+
+    using B = juce::Button;
+    struct Case
+    {
+        const char* what;
+        B::ButtonState state;
+        bool toggled;
+        bool filled;
+    };
+    const Case cases[] = {
+        { "up", B::buttonNormal, false, false },
+        { "under the mouse", B::buttonOver, false, false },
+        { "down", B::buttonDown, false, true },
+        { "on", B::buttonNormal, true, true },
+        { "on and down", B::buttonDown, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ResendingWidget<juce::TextButton> button(&files.assets,
+                                                 makeNode(IDs::TextButton, { { "width", "60" }, { "height", "24" } }));
+        button.setButtonText("Rack");
+        button.setToggleState(c.toggled, juce::dontSendNotification);
+        button.setState(c.state);
+        const auto drawn = paintAlone(button);
+
+        for (const auto& [x, y] : { std::pair { 0, 0 }, { w - 1, h - 1 }, { w / 2, 0 }, { 0, h / 2 }, { w - 1, h / 2 } })
+            EXPECT_EQ(drawn->pixel(x, y), white) << "the outline or the fill at " << x << "," << y;
+        const auto expected = c.filled ? centredWords("Rack", "Black", black, white, w, h)
+                                       : centredWords("Rack", "Black", white, none, w, h);
+        EXPECT_TRUE(sameInside(*drawn, *expected));
+        EXPECT_FALSE(sameInside(*drawn, *centredWords("Rack", "Light", c.filled ? black : white, c.filled ? white : none, w, h)));
+    }
+
+    ResendingWidget<juce::TextButton> empty(&files.assets, makeNode(IDs::TextButton, { { "width", "60" }, { "height", "24" } }));
+    empty.setButtonText({});
+    EXPECT_EQ(paintAlone(empty)->paintedBounds(), juce::Rectangle<int>(0, 0, w, h));
+    EXPECT_TRUE(sameInside(*paintAlone(empty), painttest::Canvas(w, h))) << "nothing inside the outline";
+
+    ResendingWidget<juce::Label> label(&files.assets, makeNode(IDs::Label, { { "width", "60" }, { "height", "24" } }));
+    label.setText("Gain", juce::dontSendNotification);
+    const auto drawnLabel = paintAlone(label);
+    EXPECT_FALSE(drawnLabel->isBlank());
+    EXPECT_TRUE(samePixels(*drawnLabel, *centredWords("Gain", "Light", white, none, w, h), 0));
+    EXPECT_FALSE(samePixels(*drawnLabel, *centredWords("Gain", "Black", white, none, w, h), 0));
+}
+
+// A button taller than any editor, drawn by the default hooks: the outline and the text lie
+// beyond the bound and are not drawn (JUCE would build an edge table 9,000,000 px tall); the
+// fill of a button that is on has no geometry of its own and covers what the context shows.
+TEST_F(ScriptDrawing, TheDefaultHooksOnAButtonTallerThanAnyEditor)
+{
+    ResendingWidget<juce::TextButton> button(&files.assets, makeNode(IDs::TextButton, {}));
+    button.setButtonText("Rack");
+    button.setSize(30, 9000000);
+    painttest::Canvas off(30, 100);
+    button.paintEntireComponent(off.graphics(), true);
+    EXPECT_TRUE(off.isBlank());
 
     button.setToggleState(true, juce::dontSendNotification);
-    auto filled = paintAlone(button);
-    EXPECT_EQ(filled->pixel(15, 10), 0xffffffff) << "filled white when on";
+    painttest::Canvas on(30, 100);
+    button.paintEntireComponent(on.graphics(), true);
+    EXPECT_EQ(on.paintedBounds(), juce::Rectangle<int>(0, 0, 30, 100));
+    EXPECT_EQ(on.pixel(15, 50), 0xffffffff);
+
+    button.setToggleState(false, juce::dontSendNotification);
+    button.setSize(30, 8192); // the tallest a document can make it
+    painttest::Canvas tallest(30, 100);
+    button.paintEntireComponent(tallest.graphics(), true);
+    EXPECT_EQ(tallest.pixel(0, 50), 0xffffffff) << "its outline is drawn";
+}
+
+// The context carries the widget's offset in its parent: a clip rectangle that fits int in the
+// widget's own coordinates overflowed once the offset was added, leaving no clip at all.
+TEST_F(ScriptDrawing, AWidgetsOffsetInItsParentCountsTowardsTheBound)
+{
+    const auto paintedWith = [this](const char* tile) {
+        juce::Component parent;
+        parent.setSize(40, 100);
+        auto widget = plain(IDs::Container,
+                            { { "y", "50" }, { "width", "40" }, { "height", "30" },
+                              { "lua", (juce::String("function drawComponentBasedWidget() ") + tile
+                                        + " fillAll(0xff00ff00) end").toRawUTF8() } });
+        parent.addAndMakeVisible(*widget);
+        return paintAlone(parent)->paintedBounds();
+    };
+    EXPECT_EQ(paintedWith("tileImage('tile.png', 0, 0, 40, 10)"), juce::Rectangle<int>(0, 50, 40, 10));
+    EXPECT_EQ(paintedWith("tileImage('tile.png', 0, 0, 40, 2147483647)"), juce::Rectangle<int>(0, 50, 40, 30))
+        << "refused, it leaves the clip as it was";
+}
+
+// Lua finalises newest first. The drawing functions a paint registers are newer than a table
+// the node's script made, so their boxes go first when the state closes, or when a later
+// collection takes both; the table's finaliser then calls functions whose boxes are gone.
+TEST_F(ScriptDrawing, AFinaliserCallingDrawingFunctionsWhoseBoxesAreGoneDoesNothing)
+{
+    {
+        auto closing = plain(IDs::Container, { { "width", "10" }, { "height", "10" },
+                                               { "lua", "guard = setmetatable({}, { __gc = function()\n"
+                                                        "  setColour(0) fillAll(0xffff0000) drawRect(0, 0, 5, 5, 1)\n"
+                                                        "end })" } });
+        paintAlone(*closing);
+    }
+
+    auto widget = plain(IDs::Container,
+                        { { "width", "10" }, { "height", "10" },
+                          { "lua", "guard = setmetatable({}, { __gc = function(self) self.setColour(0) self.fillAll(0xffff0000) end })\n"
+                                   "function drawComponentBasedWidget()\n"
+                                   "  if guard then guard.setColour, guard.fillAll = setColour, fillAll; guard = nil end\n"
+                                   "  fillAll(0xff00ff00)\n"
+                                   "end" } });
+    paintAlone(*widget); // the guard, now unreachable, holds this paint's functions
+    paintAlone(*widget); // which the next paint replaces
+    EXPECT_EQ(capturedStdout([&] { widget->runLuaCode("collectgarbage() collectgarbage()"); }), "");
+    EXPECT_EQ(paintAlone(*widget)->pixel(5, 5), green);
 }
 
 TEST_F(ScriptDrawing, EveryMouseReleaseRunsOnClick)

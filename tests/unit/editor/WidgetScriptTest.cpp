@@ -2,10 +2,8 @@
 #include "IDs.h"
 #include "WidgetTestSupport.h"
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 using namespace widgettest;
 
@@ -57,61 +55,6 @@ TEST_F(WidgetScript, EveryWidgetHasAStateOfItsOwn)
 
     first->runLuaCode("BubbleComponent.backgroundColour = 1");
     EXPECT_EQ(second->luaState.getField<int>("BubbleComponent", "backgroundColour"), static_cast<int>(0xa0000000u));
-}
-
-// The default hooks, run against recording stand-ins for the drawing functions.
-TEST_F(WidgetScript, TheDefaultHooksDrawTheBuiltInLook)
-{
-    const auto widget = build(makeNode(IDs::Placeholder, {}));
-    auto& lua = widget->luaState;
-    std::vector<std::string> calls;
-    const auto hex = [](juce::uint32 colour) { return juce::String::toHexString(static_cast<juce::int64>(colour)).toStdString(); };
-    lua.setFunction("fillAll", [&](juce::uint32 colour) { calls.push_back("fillAll " + hex(colour)); });
-    lua.setFunction("setColour", [&](juce::uint32 colour) { calls.push_back("setColour " + hex(colour)); });
-    lua.setFunction("drawRect", [&](int x, int y, int w, int h, int line) {
-        calls.push_back("drawRect " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " "
-                        + std::to_string(h) + " " + std::to_string(line));
-    });
-    lua.setFunction("setFont", [&](const std::string& name, const std::string& style, double size) {
-        calls.push_back("setFont " + name + " " + style + " " + juce::String(size).toStdString());
-    });
-    lua.setFunction("drawText", [&](const std::string& text, int x, int y, int w, int h, int justification, bool ellipsis) {
-        calls.push_back("drawText " + text + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w)
-                        + " " + std::to_string(h) + " " + std::to_string(justification) + (ellipsis ? " ellipsis" : ""));
-    });
-    widget->runLuaCode("Justification = { centred = 36 }");
-
-    using Hook = std::function<void()>;
-    struct Case
-    {
-        const char* what;
-        Hook hook;
-        std::vector<std::string> calls;
-    };
-    const Case cases[] = {
-        { "plain component", [&] { lua.call("drawComponentBasedWidget", 30, 20); }, {} },
-        { "button up", [&] { lua.call("drawButtonBackground", 30, 20, true, false, false, true, true, true, true); },
-          { "setColour ffffffff", "drawRect 0 0 30 20 1" } },
-        { "button down", [&] { lua.call("drawButtonBackground", 30, 20, false, true, false, false, false, false, false); },
-          { "fillAll ffffffff" } },
-        { "button on", [&] { lua.call("drawButtonBackground", 30, 20, false, false, true, false, false, false, false); },
-          { "fillAll ffffffff" } },
-        { "text up", [&] { lua.call("drawButtonText", 30, 20, true, false, false, false, false, false, false, "Rack"); },
-          { "setColour ffffffff", "setFont Roboto Black 12", "drawText Rack 0 0 30 20 36" } },
-        { "text down", [&] { lua.call("drawButtonText", 30, 20, false, true, false, false, false, false, false, "Rack"); },
-          { "setColour ff000000", "setFont Roboto Black 12", "drawText Rack 0 0 30 20 36" } },
-        { "text on", [&] { lua.call("drawButtonText", 31, 21, false, false, true, false, false, false, false, "On"); },
-          { "setColour ff000000", "setFont Roboto Black 12", "drawText On 0 0 31 21 36" } },
-        { "label", [&] { lua.call("drawLabel", 50, 12, false, true, "Gain"); },
-          { "setColour ffffffff", "setFont Roboto Light 12", "drawText Gain 0 0 50 12 36" } },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        calls.clear();
-        EXPECT_EQ(capturedStdout(c.hook), "");
-        EXPECT_EQ(calls, c.calls);
-    }
 }
 
 // The node's script runs after every default, so it may replace any of them; the pop-up

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -191,5 +192,30 @@ TEST(BindingLifetime, TheStateOwnsItsCallables)
         EXPECT_EQ(token.use_count(), 2);
     }
     EXPECT_EQ(token.use_count(), 1);
+}
+
+// Lua finalises newest first. `late` is registered after the guard table, so closing the state
+// deletes its box before the guard's finaliser calls it; `report`, older than the guard, is
+// still there to say what the call gave back.
+TEST(BindingLifetime, AFinaliserCallingAFunctionWhoseBoxIsGoneGetsNothing)
+{
+    int lateCalls = 0;
+    std::vector<int> reported;
+    {
+        Lua lua;
+        lua.luaState.setFunction("report", [&reported](int count) { reported.push_back(count); });
+        lua.runLuaCode("guard = setmetatable({}, { __gc = function()\n"
+                       "  report(select('#', late()))\n"
+                       "  report(select('#', late(1, 2)))\n"
+                       "end })");
+        lua.luaState.setFunction("late", [&lateCalls](int) {
+            ++lateCalls;
+            return 7;
+        });
+        ASSERT_EQ(lua.luaState.call<int>("late", 0), 7);
+        lateCalls = 0;
+    }
+    EXPECT_EQ(lateCalls, 0);
+    EXPECT_EQ(reported, (std::vector<int> { 0, 0 })) << "the finaliser ran to its end and got no values";
 }
 } // namespace
