@@ -19,27 +19,28 @@ void Lua::runLuaCode(juce::String code)
 {
     lua_State* L = luaState.get();
     const int top = lua_gettop(L);
+    LuaOutcome outcome;
     try
     {
         const auto bytes = code.toStdString();
         const auto name = chunkNameOf(bytes);
-        if (!lua_checkstack(L, 2))
+        if (!lua_checkstack(L, 1))
             throw std::runtime_error("stack overflow");
 
-        lua_pushcfunction(L, LuaState::tracebackHandler);
-        int status = luaL_loadbufferx(L, bytes.data(), bytes.size(), name.c_str(), "bt");
+        const int status = luaL_loadbufferx(L, bytes.data(), bytes.size(), name.c_str(), "bt");
         if (status == LUA_OK)
-            status = lua_pcall(L, 0, 0, top + 1);
-        if (status != LUA_OK)
-            LuaState::reportError(LuaState::errorMessage(L, status));
+            outcome = luaState.callOnStack(0);
+        else
+            outcome = { LuaOutcome::Status::failed, LuaState::errorMessage(L, status) };
     }
     catch (const std::exception& e)
     {
-        LuaState::reportError(e.what());
+        outcome = { LuaOutcome::Status::failed, e.what() };
     }
     catch (...)
     {
-        LuaState::reportError("caught (...) unknown error during protected_function call");
+        outcome = { LuaOutcome::Status::failed, "caught (...) unknown error during protected_function call" };
     }
     lua_settop(L, top);
+    luaState.report(outcome);
 }

@@ -47,15 +47,47 @@ void openLibrary(lua_State* L, const char* name, lua_CFunction open)
 }
 } // namespace
 
-LuaState::LuaState()
+// Closing must not hang. lua_close hands every object with a finaliser to the list of pending
+// finalisers at once, without the count of finalisers to run per collector step that a
+// collection cycle sets on the way. If the collector is past that point of a cycle when the
+// state closes, and that count has dropped to 0, a finaliser that steps the collector
+// (collectgarbage "step" or "collect") reaches the phase that runs pending finalisers with
+// nothing to run per step and repeats that phase forever. A full collection first leaves the
+// collector paused at the start of a cycle: any step taken while closing then passes the cycle's
+// marking first, which sets the count again.
+namespace
 {
-    state = luaL_newstate(); // the reference allocator: realloc, and free for size 0
-    if (state == nullptr)
-        throw std::bad_alloc();
-    lua_atpanic(state, panic);
+int collectFully(lua_State* L)
+{
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+}
+} // namespace
 
+lua_State* LuaState::newState()
+{
+    lua_State* L = luaL_newstate(); // the reference allocator: realloc, and free for size 0
+    if (L == nullptr)
+        throw std::bad_alloc();
+    lua_atpanic(L, panic);
+    return L;
+}
+
+void LuaState::close(lua_State* L)
+{
+    // A finaliser's error leaves the collection early but never in the state that loops;
+    // lua_close ignores such errors as well.
+    lua_pushcfunction(L, collectFully);
+    lua_pcall(L, 0, 0, 0);
+    lua_settop(L, 0);
+    lua_close(L);
+}
+
+LuaState::LuaState() : state(newState()), budget(state)
+{
     const bool opened = runProtected([](lua_State* L) {
         openLibrary(L, "_G", luaopen_base);
+        LuaBudget::guardMessageHandlers(L);
         openLibrary(L, LUA_IOLIBNAME, luaopen_io);
         openLibrary(L, LUA_MATHLIBNAME, luaopen_math);
         openLibrary(L, LUA_LOADLIBNAME, luaopen_package);
@@ -64,34 +96,61 @@ LuaState::LuaState()
     });
     if (!opened)
     {
-        lua_close(state);
+        close(state);
         throw LuaError("could not open the standard libraries");
     }
 }
 
 LuaState::~LuaState()
 {
-    lua_close(state);
+    close(state);
 }
 
-bool LuaState::runProtectedBody(ProtectedBody body)
+LuaOutcome LuaState::runProtectedBody(ProtectedBody body)
 {
     lua_State* L = state;
-    const int top = lua_gettop(L);
-    if (!lua_checkstack(L, 3))
-    {
-        reportError("stack overflow");
-        return false;
-    }
+    if (!lua_checkstack(L, 2))
+        return { LuaOutcome::Status::failed, "stack overflow" };
 
-    lua_pushcfunction(L, tracebackHandler);
     lua_pushcfunction(L, runBody);
     lua_pushlightuserdata(L, &body);
-    const int status = lua_pcall(L, 1, 0, top + 1);
+    return callOnStack(1);
+}
+
+LuaOutcome LuaState::callOnStack(int arguments)
+{
+    lua_State* L = state;
+    const int function = lua_gettop(L) - arguments;
+    if (!lua_checkstack(L, 1))
+    {
+        lua_settop(L, function - 1);
+        return { LuaOutcome::Status::failed, "stack overflow" };
+    }
+    lua_pushcfunction(L, tracebackHandler);
+    lua_insert(L, function);
+
+    budget.enter();
+    const int status = lua_pcall(L, arguments, 0, function);
+    budget.leave();
+
+    LuaOutcome outcome;
     if (status != LUA_OK)
-        reportError(errorMessage(L, status));
-    lua_settop(L, top);
-    return status == LUA_OK;
+        outcome = { LuaOutcome::Status::failed, errorMessage(L, status) };
+    if (budget.wasStopped())
+    {
+        outcome.status = LuaOutcome::Status::stopped;
+        if (status == LUA_OK) // the script swallowed the stop and no instruction of it ran since
+            outcome.message = budget.stopMessage();
+    }
+    lua_settop(L, function - 1);
+    return outcome;
+}
+
+void LuaState::report(const LuaOutcome& outcome) const
+{
+    if (outcome.succeeded() || (outcome.wasStopped() && isRunning()))
+        return;
+    reportError(outcome.message);
 }
 
 int LuaState::tracebackHandler(lua_State* L)

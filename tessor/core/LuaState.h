@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LuaBinding.h"
+#include "LuaBudget.h"
 #include "LuaValue.h"
 
 #include <juce_core/juce_core.h>
@@ -20,9 +21,42 @@ public:
     explicit LuaError(const std::string& message) : std::runtime_error("lua: error: " + message) {}
 };
 
+// How a protected run into a state ended. `message` is the error line's text: Lua's message,
+// with the stack traceback for a run error.
+struct LuaOutcome
+{
+    enum class Status
+    {
+        ok,
+        failed,
+        stopped // ran past the state's budget
+    };
+
+    Status status = Status::ok;
+    std::string message;
+
+    bool succeeded() const noexcept { return status == Status::ok; }
+    bool wasStopped() const noexcept { return status == Status::stopped; }
+};
+
+// A call's outcome and its first result converted to R (R {} when the call did not succeed).
+template <typename R>
+struct LuaCall
+{
+    LuaOutcome outcome;
+    R value {};
+};
+
+template <>
+struct LuaCall<void>
+{
+    LuaOutcome outcome;
+};
+
 // Owns one Lua 5.3 state with the base, io, math, package, table and string libraries, and
 // binds C++ to it. Every operation that can raise a Lua error runs protected: a failure prints
 // one "Orva: ERROR: " report on standard output and the caller goes on with a default.
+// Every such run is a call into the state, limited by the state's budget when one is set.
 class LuaState
 {
 public:
@@ -33,10 +67,22 @@ public:
 
     lua_State* get() const noexcept { return state; }
 
+    // Limits every later call into the state from outside (none by default). A call past them
+    // is stopped and fails with a stop message; calls made from within it share its limits.
+    void setBudget(LuaBudget::Limits limits) noexcept { budget.setLimits(limits); }
+    LuaBudget::Limits getBudget() const noexcept { return budget.getLimits(); }
+
+    // A call into the state is running, so a call made now is nested in it.
+    bool isRunning() const noexcept { return budget.isRunning(); }
+
     // Calls the global function `name` with the arguments and converts its first result to R.
     // A missing or uncallable global, or an error while it runs, is reported and gives R {}.
     template <typename R = void, typename... Args>
     R call(const char* name, const Args&... args);
+
+    // The same call, reporting nothing: the caller decides what to do with the outcome.
+    template <typename R = void, typename... Args>
+    LuaCall<R> tryCall(const char* name, const Args&... args);
 
     // The field `field` of the global `table`, indexed as a script would (metatables included),
     // and converted to R. Indexing a value that cannot be indexed is reported and gives R {}.
@@ -62,6 +108,18 @@ public:
     template <typename Fn>
     bool runProtected(Fn&& body);
 
+    // The same run, reporting nothing.
+    template <typename Fn>
+    LuaOutcome attempt(Fn&& body);
+
+    // Calls the function that lies below its `arguments` arguments on the top of the stack,
+    // protected with the traceback handler; pops them all and keeps no result. Reports nothing.
+    LuaOutcome callOnStack(int arguments);
+
+    // Prints the outcome's error line, unless it succeeded or is the stop of a call that is
+    // still running: that outer call reports the stop once, when it ends.
+    void report(const LuaOutcome& outcome) const;
+
     // The message handler of every protected call: the error text when the value is a string
     // (a fixed text otherwise), followed by the stack traceback.
     static int tracebackHandler(lua_State* L);
@@ -80,23 +138,34 @@ public:
     };
 
 private:
-    bool runProtectedBody(ProtectedBody body);
+    static lua_State* newState();
+    static void close(lua_State* L);
+    LuaOutcome runProtectedBody(ProtectedBody body);
     static void pushCallableGlobal(lua_State* L, const char* name);
     static void pushTable(lua_State* L, const char* table);
 
     lua_State* state = nullptr;
+    LuaBudget budget;
 };
 
 template <typename Fn>
-bool LuaState::runProtected(Fn&& body)
+LuaOutcome LuaState::attempt(Fn&& body)
 {
     using B = std::remove_reference_t<Fn>;
     return runProtectedBody({ [](void* b, lua_State* L) { (*static_cast<B*>(b))(L); },
                               const_cast<void*>(static_cast<const void*>(std::addressof(body))) });
 }
 
+template <typename Fn>
+bool LuaState::runProtected(Fn&& body)
+{
+    const auto outcome = attempt(std::forward<Fn>(body));
+    report(outcome);
+    return outcome.succeeded();
+}
+
 template <typename R, typename... Args>
-R LuaState::call(const char* name, const Args&... args)
+LuaCall<R> LuaState::tryCall(const char* name, const Args&... args)
 {
     constexpr int results = std::is_void_v<R> ? 0 : 1;
     auto invoke = [&](lua_State* L) {
@@ -106,19 +175,31 @@ R LuaState::call(const char* name, const Args&... args)
         lua_call(L, static_cast<int>(sizeof...(Args)), results);
     };
 
+    LuaCall<R> made;
     if constexpr (std::is_void_v<R>)
     {
-        runProtected(invoke);
+        made.outcome = attempt(invoke);
     }
     else
     {
         R result {};
-        runProtected([&](lua_State* L) {
+        made.outcome = attempt([&](lua_State* L) {
             invoke(L);
             result = LuaValue::read<R>(L, -1);
         });
-        return result;
+        if (made.outcome.succeeded())
+            made.value = std::move(result);
     }
+    return made;
+}
+
+template <typename R, typename... Args>
+R LuaState::call(const char* name, const Args&... args)
+{
+    auto result = tryCall<R>(name, args...);
+    report(result.outcome);
+    if constexpr (!std::is_void_v<R>)
+        return std::move(result.value);
 }
 
 template <typename R>

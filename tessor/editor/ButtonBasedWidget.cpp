@@ -13,7 +13,7 @@ ButtonBasedWidget<T>::ButtonBasedWidget(AssetsManager* assetsManager, const juce
         this->setClickingTogglesState(true);
 
     // Protected: a failing script prints its error line and the click is over.
-    this->onClick = [this] { this->luaState.call("onClick"); };
+    this->onClick = [this] { this->runOnClick(); };
 }
 
 template <typename T>

@@ -24,7 +24,7 @@ ComponentBasedWidget::ComponentBasedWidget(AssetsManager* assetsManager, const j
 
 void ComponentBasedWidget::mouseUp(const juce::MouseEvent&)
 {
-    luaState.call("onClick");
+    runOnClick();
 }
 
 void ComponentBasedWidget::paint(juce::Graphics& g)

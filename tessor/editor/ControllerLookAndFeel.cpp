@@ -6,7 +6,7 @@ ControllerLookAndFeel::ControllerLookAndFeel(AssetsManager* assetsManager) : ass
 
 juce::Typeface::Ptr ControllerLookAndFeel::getTypefaceForFont(const juce::Font& font)
 {
-    const auto fileName = luaState.call<juce::String>("getTypefaceForFont", font.getTypefaceName(),
-                                                      font.getTypefaceStyle(), font.getHeight());
+    const auto fileName = hooks.handle<juce::String>("getTypefaceForFont", font.getTypefaceName(),
+                                                     font.getTypefaceStyle(), font.getHeight());
     return resolveTypeface(assets, fileName, font);
 }

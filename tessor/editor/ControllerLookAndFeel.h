@@ -2,6 +2,7 @@
 
 #include "AssetsManager.h"
 #include "Lua.h"
+#include "ScriptHooks.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,4 +19,8 @@ public:
     juce::Typeface::Ptr getTypefaceForFont(const juce::Font& font) override;
 
     AssetsManager* assets;
+
+private:
+    // The typeface script runs under the editor's budget like every editor script.
+    ScriptHooks hooks { luaState };
 };

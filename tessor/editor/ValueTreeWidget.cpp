@@ -139,8 +139,8 @@ void ValueTreeWidget::drawButtonThroughScript(juce::Graphics& g, const char* hoo
 
 juce::Typeface::Ptr ValueTreeWidget::getTypefaceForFont(const juce::Font& font)
 {
-    const auto file = luaState.call<juce::String>("getTypefaceForFont", font.getTypefaceName(),
-                                                  font.getTypefaceStyle(), font.getHeight());
+    const auto file = hooks.handle<juce::String>("getTypefaceForFont", font.getTypefaceName(),
+                                                 font.getTypefaceStyle(), font.getHeight());
     return resolveTypeface(assets, file, font);
 }
 
@@ -285,6 +285,11 @@ void ValueTreeWidget::drawComponentBasedWidget(juce::Graphics& g, int width, int
                                                                    static_cast<float>(height) / static_cast<float>(image.getHeight())));
 }
 
+void ValueTreeWidget::runOnClick()
+{
+    hooks.handle("onClick");
+}
+
 void ValueTreeWidget::setToggled(bool) {}
 void ValueTreeWidget::setRadio(int) {}
 void ValueTreeWidget::setToggable(bool) {}
@@ -304,7 +309,10 @@ void ValueTreeWidget::updateState(const juce::Identifier& property)
     else if (property == IDs::Hidden)
         visibilityChanged(state[IDs::Hidden]);
     else if (property == IDs::Lua)
+    {
+        hooks.reset(); // a new script: its hooks are called and reported afresh
         luaChanged(state[IDs::Lua]);
+    }
     else if (property == IDs::Text)
         textChanged(state[IDs::Text]);
     else if (property == IDs::Inset1 || property == IDs::Inset2)

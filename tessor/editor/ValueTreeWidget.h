@@ -3,6 +3,7 @@
 #include "AssetsManager.h"
 #include "GraphicsBridge.h"
 #include "Lua.h"
+#include "ScriptHooks.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -90,9 +91,14 @@ public:
     // whole image into it, every other type draws through its script's drawComponentBasedWidget.
     void drawComponentBasedWidget(juce::Graphics& g, int width, int height);
 
+    // Runs the script's onClick. Every failure prints its error line; once stopped for running
+    // past the budget it is not run again until the node's script changes.
+    void runOnClick();
+
 protected:
     // Calls the script hook `hook` with a drawing bridge on `g` for the length of the call.
-    // The call is protected: a missing or failing hook prints its error line and draws nothing more.
+    // The call is protected: a missing or failing hook draws nothing more and prints its error
+    // line the first time only, until the node's script changes.
     template <typename... Args>
     void drawThroughScript(juce::Graphics& g, const char* hook, const Args&... args);
 
@@ -100,6 +106,10 @@ protected:
     // applies the initial values through its own handlers. The count is read again after every
     // message: a handler may add properties to the node.
     void resendProperties();
+
+    // Every call into the widget's state runs under the editor's budget; a hook that fails or
+    // is stopped is remembered until the `lua` attribute changes.
+    ScriptHooks hooks { luaState };
 
 private:
     // The button hooks' arguments: size, highlight, down, toggle state and the four connected
@@ -112,6 +122,8 @@ private:
 template <typename... Args>
 void ValueTreeWidget::drawThroughScript(juce::Graphics& g, const char* hook, const Args&... args)
 {
+    if (hooks.isStopped(hook))
+        return;
     const Bridges::Graphics bridge(g, luaState, nullptr);
-    luaState.call(hook, args...);
+    hooks.draw(hook, args...);
 }
