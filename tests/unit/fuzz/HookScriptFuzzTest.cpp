@@ -4,12 +4,12 @@
 #include "FuzzCanvas.h"
 #include "FuzzRun.h"
 #include "MouseGestures.h"
-#include "ScriptBudget.h"
 #include "StdoutCapture.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <vector>
 
@@ -83,7 +83,14 @@ const char* const finalisers[] = {
     "keepDraw = {} for i = 1, 10 do keepDraw[i] = setmetatable({}, drawmeta) end",
 };
 
-std::string script(CaseRandom& random, const Kind& kind, bool withLoops, bool failingClick)
+enum class Click
+{
+    counts,
+    fails,
+    loops
+};
+
+std::string script(CaseRandom& random, const Kind& kind, bool withLoops, Click click)
 {
     std::ostringstream code;
     code << "gcmeta = {__gc = function() collectgarbage('step') end}\n"
@@ -99,8 +106,12 @@ std::string script(CaseRandom& random, const Kind& kind, bool withLoops, bool fa
             body.replace(at, 4, hook);
         code << "function " << hook << "(...)\n  " << body << "\nend\n";
     }
-    code << (failingClick ? "function onClick() error('click failed') end\n"
-                          : "function onClick() clicks = (clicks or 0) + 1 end\n");
+    switch (click)
+    {
+        case Click::counts: code << "function onClick() clicks = (clicks or 0) + 1 end\n"; break;
+        case Click::fails: code << "function onClick() error('click failed') end\n"; break;
+        case Click::loops: code << "function onClick() " << random.pick(loopingBodies) << " end\n"; break;
+    }
     return code.str();
 }
 
@@ -115,8 +126,18 @@ int errorReports(const std::string& output)
 struct Planned
 {
     const Kind* kind;
-    bool failingClick;
+    Click click;
 };
+
+// Every widget's calls get a budget of instructions rather than time, so that a stop does not
+// depend on the machine's speed.
+void limitScripts(juce::Component& component)
+{
+    if (auto* widget = dynamic_cast<ValueTreeWidget*>(&component))
+        widget->luaState.setBudget({ std::chrono::milliseconds(0), 300000 });
+    for (auto* child : component.getChildren())
+        limitScripts(*child);
+}
 
 void runCase(fuzz::FuzzRun& run, CaseRandom& random, bool withLoops)
 {
@@ -128,9 +149,10 @@ void runCase(fuzz::FuzzRun& run, CaseRandom& random, bool withLoops)
     for (auto count = 1 + random.below(3); count > 0; --count)
     {
         const auto& kind = random.pick(kinds);
-        const bool failingClick = random.chance(0.4);
-        planned.push_back({ &kind, failingClick });
-        const auto code = script(random, kind, withLoops, failingClick);
+        const auto roll = random.below(10);
+        const auto click = roll < 4 ? Click::fails : roll < 6 && withLoops ? Click::loops : Click::counts;
+        planned.push_back({ &kind, click });
+        const auto code = script(random, kind, withLoops, click);
         scripts.push_back(juce::String::fromUTF8(code.c_str()));
         const auto index = static_cast<int>(planned.size()) - 1;
         xml << "<" << kind.element << " x=\"" << 60 * index << "\" y=\"" << 20 * index
@@ -141,7 +163,7 @@ void runCase(fuzz::FuzzRun& run, CaseRandom& random, bool withLoops)
     // What the widgets run when their `lua` changes later.
     std::vector<juce::String> replacements;
     for (const auto& p : planned)
-        replacements.push_back(juce::String::fromUTF8(script(random, *p.kind, withLoops, p.failingClick).c_str()));
+        replacements.push_back(juce::String::fromUTF8(script(random, *p.kind, withLoops, p.click).c_str()));
     for (std::size_t i = 0; i < planned.size(); ++i)
         description << "-- later, " << planned[i].kind->element << "\n" << replacements[i];
     run.describe(description.str());
@@ -163,6 +185,8 @@ void runCase(fuzz::FuzzRun& run, CaseRandom& random, bool withLoops)
         top.addAndMakeVisible(*panel);
         fuzz::mouse::keepPopupsIn(*panel, top);
     });
+    if (withLoops)
+        limitScripts(*panel);
 
     auto paintRepeatedly = [&](const char* when) {
         const auto output = capturedStdout([&] {
@@ -177,21 +201,24 @@ void runCase(fuzz::FuzzRun& run, CaseRandom& random, bool withLoops)
     };
     paintRepeatedly("after the build");
 
-    // Each click on a widget whose onClick fails is reported.
-    int failingClicks = 0;
+    // Each click on a widget whose onClick fails is reported; one that was stopped is not run
+    // again.
+    int expectedReports = 0;
     const auto clicks = capturedStdout([&] {
         for (int i = 0; i < panel->widgets.size(); ++i)
         {
             auto* widget = panel->widgets[i];
             const auto& p = planned[static_cast<std::size_t>(i)];
-            for (auto n = random.below(3); n > 0; --n)
-            {
+            const auto count = static_cast<int>(random.below(3));
+            for (int n = 0; n < count; ++n)
                 fuzz::mouse::click(*widget, { 5.0f, 5.0f });
-                failingClicks += p.failingClick && p.kind->clickRunsOnClick ? 1 : 0;
-            }
+            if (p.kind->clickRunsOnClick && p.click == Click::fails)
+                expectedReports += count;
+            if (p.kind->clickRunsOnClick && p.click == Click::loops)
+                expectedReports += std::min(count, 1);
         }
     });
-    EXPECT_EQ(errorReports(clicks), failingClicks) << clicks.substr(0, 2000);
+    EXPECT_EQ(errorReports(clicks), expectedReports) << clicks.substr(0, 2000);
 
     capturedStdout([&] {
         for (int i = 0; i < tree.getNumChildren(); ++i)
@@ -210,16 +237,8 @@ TEST(HookScriptFuzz, FailingRecursingAndCollectingHooksAreReportedOnceAndCloseCl
     run.run([&](CaseRandom& random, const fuzz::CaseId&) { runCase(run, random, false); });
 }
 
-TEST(HookScriptFuzz, HooksThatNeverReturnAreStopped)
+TEST(HookScriptFuzz, HooksThatNeverReturnAreStoppedOnceAndNotCalledAgain)
 {
-    if constexpr (!fuzz::scriptBudgetAvailable)
-    {
-        GTEST_SKIP() << "the editor's scripts have no time budget yet: a hook that never returns would hang this run";
-    }
-    else
-    {
-        [[maybe_unused]] const fuzz::ScopedScriptBudget budget;
-        fuzz::FuzzRun run(40);
-        run.run([&](CaseRandom& random, const fuzz::CaseId&) { runCase(run, random, true); });
-    }
+    fuzz::FuzzRun run(40);
+    run.run([&](CaseRandom& random, const fuzz::CaseId&) { runCase(run, random, true); });
 }
