@@ -198,7 +198,7 @@ protected:
 
 TEST_F(DocumentFuzz, RandomDocumentsBuildPaintAndTakeMouseGesturesWithinBounds)
 {
-    fuzz::FuzzRun run(150);
+    fuzz::FuzzRun run(400);
     run.run([&](CaseRandom& random, const fuzz::CaseId&) {
         std::ostringstream xml;
         appendElement(random, xml, "panel", 0);

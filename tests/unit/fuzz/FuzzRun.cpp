@@ -153,7 +153,8 @@ int failedParts()
 } // namespace
 
 FuzzRun::FuzzRun(long long defaultCases)
-    : count(fromEnvironment("KORVANE_EDITOR_FUZZ_CASES", defaultCases)),
+    : count(fromEnvironment("KORVANE_EDITOR_FUZZ_CASES",
+                            defaultCases * std::max(1LL, fromEnvironment("KORVANE_EDITOR_FUZZ_SCALE", 1)))),
       seeds { 20240611u, 1u, 97u, 4242u, 0x5eedu },
       onlyCase(fromEnvironment("KORVANE_EDITOR_FUZZ_CASE", -1)),
       verbose(fromEnvironment("KORVANE_EDITOR_FUZZ_VERBOSE", 0) != 0),

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-// Drives the cases of one fuzz test. The number of cases comes from KORVANE_EDITOR_FUZZ_CASES
-// (a short run by default, a longer one from the sanitized suite); case i draws from a random
+// Drives the cases of one fuzz test. Each test has a short run of its own by default;
+// KORVANE_EDITOR_FUZZ_SCALE multiplies it (the sanitized suite runs longer) and
+// KORVANE_EDITOR_FUZZ_CASES sets the number of cases outright. Case i draws from a random
 // generator seeded with (seed, i), the seed taken in turn from a fixed list, so any case can be
 // run again alone: KORVANE_EDITOR_FUZZ_SEED and KORVANE_EDITOR_FUZZ_CASE select it. A case
 // that crashes the process, trips a sanitizer or runs longer than KORVANE_EDITOR_FUZZ_CASE_SECONDS
@@ -63,7 +64,7 @@ struct CaseId
 class FuzzRun
 {
 public:
-    // `defaultCases` is the short run of ./tools/test.sh.
+    // `defaultCases` is the short run of ./tools/test.sh, a few seconds in all in Release.
     explicit FuzzRun(long long defaultCases);
     ~FuzzRun();
     FuzzRun(const FuzzRun&) = delete;

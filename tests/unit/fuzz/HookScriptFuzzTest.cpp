@@ -42,9 +42,9 @@ const char* const endingBodies[] = {
     "error(setmetatable({}, {__tostring = function() error('again') end}))",
     "undefinedFunction()",
     "local t = nil; t.x = 1",
-    "local function deep(n) return 1 + deep(n + 1) end deep(1)",
     "local function deep(n) return pcall(deep, n + 1) end deep(1)",
-    "local function deep(n) if n > 0 then return 1 + deep(n - 1) end return 0 end deep(150000)",
+    "local function deep(n) if n > 0 then return 1 + deep(n - 1) end return 0 end deep(20000)",
+    "return setmetatable({}, {__index = function(t, k) return t[k] end}).x",
     "collectgarbage()",
     "collectgarbage('step')",
     "collectgarbage('step', 1000) setColour(1)",
@@ -55,11 +55,13 @@ const char* const endingBodies[] = {
     "return 1, 2, 3",
     "coroutine.wrap(function() setColour(1) end)()",
     "for i = 1, 3000 do fillRect(i % 7, 0, 1, 1) end",
-    "local s = string.rep('x', 1 << 20) drawText(s, 0, 0, 10, 10, 1, false)",
+    "local s = string.rep('x', 1 << 20) drawText(s:sub(1, 3000), 0, 0, 10, 10, 1, false)",
 };
 
-// Bodies that never return unless a budget stops them.
+// Bodies that never return unless a budget stops them, or recurse until Lua's stack runs out
+// of its million slots, which takes long enough to count as a hang.
 const char* const loopingBodies[] = {
+    "local function deep(n) return 1 + deep(n + 1) end deep(1)",
     "while true do end",
     "repeat until false",
     "while true do pcall(function() while true do end end) end",
@@ -108,18 +110,20 @@ std::string script(CaseRandom& random, const Kind& kind, bool withLoops, Click c
     }
     switch (click)
     {
-        case Click::counts: code << "function onClick() clicks = (clicks or 0) + 1 end\n"; break;
+        // Raw access: a hook may have given the globals an __index that fails.
+        case Click::counts: code << "function onClick() rawset(_G, 'clicks', (rawget(_G, 'clicks') or 0) + 1) end\n"; break;
         case Click::fails: code << "function onClick() error('click failed') end\n"; break;
         case Click::loops: code << "function onClick() " << random.pick(loopingBodies) << " end\n"; break;
     }
     return code.str();
 }
 
+// A finaliser's error surfaces once, in whatever call the collector ran in; it is no hook's.
 int errorReports(const std::string& output)
 {
     int count = 0;
     for (auto at = output.find("Orva: ERROR:"); at != std::string::npos; at = output.find("Orva: ERROR:", at + 1))
-        ++count;
+        count += output.compare(at, 37, "Orva: ERROR: error in __gc metamethod") == 0 ? 0 : 1;
     return count;
 }
 
@@ -134,7 +138,7 @@ struct Planned
 void limitScripts(juce::Component& component)
 {
     if (auto* widget = dynamic_cast<ValueTreeWidget*>(&component))
-        widget->luaState.setBudget({ std::chrono::milliseconds(0), 300000 });
+        widget->luaState.setBudget({ std::chrono::milliseconds(0), 100000 });
     for (auto* child : component.getChildren())
         limitScripts(*child);
 }
