@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -89,8 +90,16 @@ void installCrashReporter()
     std::call_once(once, [] {
 #if defined(__SANITIZE_ADDRESS__)
         // The sanitizers report first and then call this before the process ends; an abort
-        // (the C library's stack protector, the hang guard) passes them by.
+        // (the C library's stack protector, the hang guard) passes them by. GCC links the
+        // undefined-behaviour runtime as a library of its own, with its own callback.
         __sanitizer_set_death_callback(printLastWords);
+        if (void* ubsan = dlopen("libubsan.so.1", RTLD_NOW | RTLD_NOLOAD))
+        {
+            using SetCallback = void (*)(void (*)());
+            if (auto* set = reinterpret_cast<SetCallback>(dlsym(ubsan, "__sanitizer_set_death_callback")))
+                set(printLastWords);
+            dlclose(ubsan);
+        }
         std::signal(SIGABRT, onFatalSignal);
 #else
         for (int signal : { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT })
