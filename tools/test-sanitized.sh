@@ -11,5 +11,7 @@ cmake -S "$here" -B "$here/build-san" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$here/build-san"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The editor fuzz tests run twenty times their short run here (under a minute each).
+export KORVANE_EDITOR_FUZZ_SCALE="${KORVANE_EDITOR_FUZZ_SCALE:-20}"
 cd "$here/build-san"
 ctest --output-on-failure -j "$(nproc)"
