@@ -55,10 +55,23 @@ void openLibrary(lua_State* L, const char* name, lua_CFunction open)
 // nothing to run per step and repeats that phase forever. A full collection first leaves the
 // collector paused at the start of a cycle: any step taken while closing then passes the cycle's
 // marking first, which sets the count again.
+//
+// That alone does not cover a finaliser that runs a full collection while others are pending
+// (the nested collection meets the close's own list in the same phase), so a closing state's
+// `collectgarbage` global does nothing. A script that kept the function in a variable of its own
+// still reaches the collector.
 namespace
 {
+int collectNothing(lua_State* L)
+{
+    lua_pushinteger(L, 0);
+    return 1;
+}
+
 int collectFully(lua_State* L)
 {
+    lua_pushcfunction(L, collectNothing);
+    lua_setglobal(L, "collectgarbage");
     lua_gc(L, LUA_GCCOLLECT, 0);
     return 0;
 }

@@ -314,9 +314,10 @@ void Graphics::fillRect(float x, float y, float w, float h)
 
 void Graphics::fillRoundedRectangle(float x, float y, float w, float h, float cornerSize)
 {
-    // JUCE limits the corners to half the rectangle's sides, so only the rectangle is bounded.
+    // JUCE limits the corners to half the rectangle's sides but not from below: a huge negative
+    // corner throws the outline far out. A corner below 0 is a square corner.
     if (allFinite(cornerSize) && drawable(g, Area::of(x, y, w, h)))
-        g.fillRoundedRectangle(x, y, w, h, cornerSize);
+        g.fillRoundedRectangle(x, y, w, h, juce::jmax(0.0f, cornerSize));
 }
 
 void Graphics::drawRect(float x, float y, float w, float h, float lineThickness)

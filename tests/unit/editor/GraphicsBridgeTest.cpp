@@ -104,6 +104,9 @@ TEST_F(GraphicsBridge, ShapesCoverTheirOutlineAndNothingElse)
         { "drawEllipse(20, 20, 20, 20, 2)", { { 30, 20 }, { 20, 30 } }, { { 30, 30 }, { 21, 21 } }, { 19, 19, 22, 22 } },
         { "drawLine(0, 60, 64, 60, 2)", { { 1, 59 }, { 30, 60 }, { 62, 60 } }, { { 30, 57 }, { 30, 62 } }, { 0, 59, 64, 2 } },
         { "fillRoundedRectangle(0, 40, 20, 20, 8)", { { 10, 40 }, { 10, 50 }, { 0, 50 } }, { { 0, 40 }, { 19, 59 } }, { 0, 40, 20, 20 } },
+        // A corner below 0 is a square corner, however far below.
+        { "fillRoundedRectangle(0, 40, 20, 20, math.mininteger)", { { 0, 40 }, { 19, 59 }, { 10, 50 } }, { { 21, 40 }, { 0, 61 } },
+          { 0, 40, 20, 20 } },
     };
     for (const auto& c : cases)
     {
