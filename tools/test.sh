@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit tests, host-level tests through the built
-# .vst3, and a short fuzz run of the state restore.
+# .vst3 (the editor under an Xvfb the tests start), and short fuzz runs of the state restore and
+# the editor.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/tools/setup.sh"
