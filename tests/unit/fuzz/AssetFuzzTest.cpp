@@ -3,7 +3,7 @@
 #include "ContainerBasedWidget.h"
 #include "ControllerLookAndFeel.h"
 #include "DamagedFiles.h"
-#include "FuzzCanvas.h"
+#include "CheckedCanvas.h"
 #include "FuzzRun.h"
 #include "GraphicsBridge.h"
 #include "StdoutCapture.h"
@@ -96,7 +96,7 @@ TEST_F(AssetFuzz, DamagedImagesLoadAsNothingOrAsAnImageAndDraw)
                          "<up-down-button x=\"80\" y=\"0\" width=\"30\" height=\"40\" src=\"" + stripName + "\"/>"
                          "<sequence-fader x=\"0\" y=\"40\" width=\"20\" height=\"50\" frames=\"3\" src=\"" + stripName + "\"/>"
                          "</panel>";
-        fuzz::Canvas canvas(120, 90);
+        testsupport::Canvas canvas(120, 90);
         {
             juce::Component top;
             top.setSize(120, 90);
@@ -141,7 +141,7 @@ TEST_F(AssetFuzz, DamagedFontsGiveNoTypefaceOrOneThatDrawsText)
         lookAndFeel.runLuaCode(TypefaceScript::text());
         const DefaultLookAndFeel asDefault(lookAndFeel);
 
-        fuzz::Canvas canvas(160, 60);
+        testsupport::Canvas canvas(160, 60);
         auto& g = canvas.graphics();
         static const char* const styles[] = { "Regular", "Light", "Black", "Bold" };
         g.setColour(juce::Colours::white);
