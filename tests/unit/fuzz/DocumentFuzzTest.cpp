@@ -1,8 +1,8 @@
 // Panels built by the widget factory from documents of random element kinds and attribute
 // values, shown in a top-level component, painted, clicked and dragged, then changed.
+#include "CheckedCanvas.h"
 #include "ContainerBasedWidget.h"
 #include "EditorLimits.h"
-#include "CheckedCanvas.h"
 #include "FuzzRun.h"
 #include "HostileValues.h"
 #include "IDs.h"

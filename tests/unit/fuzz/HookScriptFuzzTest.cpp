@@ -1,7 +1,7 @@
 // Widget scripts whose hooks fail, recurse without end, collect garbage or leave finalisers
 // behind, painted, clicked, replaced and closed.
-#include "ContainerBasedWidget.h"
 #include "CheckedCanvas.h"
+#include "ContainerBasedWidget.h"
 #include "FuzzRun.h"
 #include "MouseGestures.h"
 #include "OutputCount.h"
