@@ -2,6 +2,7 @@
 
 #include "ContainerBasedWidget.h"
 #include "IDs.h"
+#include "OutputCount.h"
 #include "StdoutCapture.h"
 
 namespace controllertest
@@ -200,10 +201,7 @@ TEST_F(ControllerTest, AFailingOnPaintReportsOnceAndOneThatRunsTooLongIsNotCalle
                 last = editor.createComponentSnapshot(editor.getLocalBounds());
         });
 
-        int lines = 0;
-        for (auto at = output.find("Orva: ERROR: "); at != std::string::npos; at = output.find("Orva: ERROR: ", at + 1))
-            ++lines;
-        EXPECT_EQ(lines, 1) << c.onPaint << "\n" << output;
+        EXPECT_EQ(testsupport::errorLines(output), 1) << c.onPaint << "\n" << output;
         EXPECT_EQ(luaInt(editor, "paints"), c.calls) << c.onPaint;
         EXPECT_EQ(last.getPixelAt(240, 430).getARGB(), 0xff000000u) << c.onPaint; // painted all the same
     }

@@ -1,5 +1,7 @@
 #include "ControllerFixture.h"
 
+#include "Strips.h"
+
 #include <BinaryData.h>
 
 #include <cstdlib>
@@ -129,10 +131,7 @@ void Device::close()
 
 void Device::addStrip(const juce::String& name, int width, int frameHeight, int frames) const
 {
-    juce::Image strip(juce::Image::ARGB, width, frameHeight * frames, true);
-    juce::MemoryOutputStream png;
-    juce::PNGImageFormat().writeImageToStream(strip, png);
-    product->folder.write(name, png.getMemoryBlock());
+    testsupport::writeStrip(product->folder, name, width, frameHeight, frames);
 }
 
 void pump(int milliseconds)

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <thread>
 #include "CoreTestSupport.h"
+#include "OutputCount.h"
 
 using coretest::Device;
 using coretest::documentWithProperties;
@@ -20,14 +21,6 @@ void expectTexts(Motherboard& board, const std::vector<TextCase>& cases)
 {
     for (const auto& c : cases)
         EXPECT_EQ(parameter(board, c.id).getText(c.normalised, 1024), c.text) << c.id << " at " << c.normalised;
-}
-
-int countErrorLines(const std::string& output)
-{
-    int count = 0;
-    for (size_t at = output.find("Orva: ERROR: "); at != std::string::npos; at = output.find("Orva: ERROR: ", at + 1))
-        ++count;
-    return count;
 }
 } // namespace
 
@@ -150,7 +143,7 @@ TEST(ParameterText, FailingNonlinearScriptsShowZeroWithAnErrorLine)
         const auto text = parameter(*device, id).getText(0.5f, 100);
         const auto output = testing::internal::GetCapturedStdout();
         EXPECT_EQ(text, "0") << id;
-        EXPECT_GE(countErrorLines(output), 1) << id << ": " << output;
+        EXPECT_GE(testsupport::errorLines(output), 1) << id << ": " << output;
     }
 
     // The state survives many failures.
@@ -158,7 +151,7 @@ TEST(ParameterText, FailingNonlinearScriptsShowZeroWithAnErrorLine)
     for (int i = 0; i < 1000; ++i)
         (void) parameter(*device, "raises").getText(0.5f, 100);
     const auto output = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(countErrorLines(output), 1000);
+    EXPECT_EQ(testsupport::errorLines(output), 1000);
     EXPECT_EQ(parameter(*device, "works").getText(0.5f, 100), "5");
 }
 

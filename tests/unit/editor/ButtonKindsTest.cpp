@@ -248,7 +248,7 @@ TEST_F(ButtonKinds, AFailingOrMissingOnClickPrintsOneErrorAndTheButtonGoesOn)
 
 TEST_F(ButtonKinds, ImageButtonsShowTheTopHalfUpAndTheBottomHalfPressedAndNeverTheOddLastRow)
 {
-    const auto up = widgettest::frameColour(0), pressed = widgettest::frameColour(1);
+    const auto up = testsupport::frameColour(0), pressed = testsupport::frameColour(1);
 
     for (const int spareRows : { 0, 1 })
     {

@@ -1,6 +1,7 @@
 #include "AsDesktopDefault.h"
 #include "ControllerLookAndFeel.h"
 #include "GraphicsBridge.h"
+#include "OutputCount.h"
 #include "PaintFixture.h"
 #include "StdoutCapture.h"
 #include "TypefaceFallback.h"
@@ -48,14 +49,6 @@ AssetsManager& sharedAssets()
 {
     static AssetsManager assets(juce::File(), BinaryData::getNamedResource);
     return assets;
-}
-
-int countOf(const std::string& text, const std::string& part)
-{
-    int count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
 }
 
 class ScriptedLookAndFeel : public testing::Test
@@ -176,7 +169,7 @@ TEST(LookAndFeelFallback, AFailingScriptStillGivesAUsableTypeface)
             g.setFont(font);
             g.drawText("KORVANE", canvas.image.getBounds(), juce::Justification::centred, false);
         });
-        EXPECT_EQ(countOf(output, "Orva: ERROR: "), c.errorLines) << output;
+        EXPECT_EQ(testsupport::errorLines(output), c.errorLines) << output;
         EXPECT_FALSE(canvas.isBlank());
     }
 }

@@ -20,7 +20,7 @@ inline std::unique_ptr<painttest::Canvas> paintAlone(juce::Component& component)
 inline int frameOf(juce::Colour colour)
 {
     const int k = colour.getRed();
-    return colour == widgettest::frameColour(k) ? k : -1;
+    return colour == testsupport::frameColour(k) ? k : -1;
 }
 
 inline int frameAt(const painttest::Canvas& canvas, int x, int y)

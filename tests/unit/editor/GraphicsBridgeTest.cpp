@@ -8,7 +8,7 @@
 #include <vector>
 
 using painttest::Canvas;
-using painttest::frameColour;
+using testsupport::frameColour;
 using painttest::GeneratedAssets;
 
 namespace
@@ -263,9 +263,9 @@ TEST_F(GraphicsBridge, DrawImageShowsOneFrameOfAStripScaledToItsDestination)
         const int top = frame * GeneratedAssets::stripFrameSize;
         ASSERT_EQ(paint(fresh, "drawImage('strip.png', 8, 8, 40, 40, 0, " + std::to_string(top) + ", 8, 8)", &generated.assets),
                   "");
-        EXPECT_EQ(fresh.pixel(28, 28), frameColour(frame));
-        EXPECT_EQ(fresh.pixel(9, 9), frameColour(frame));
-        EXPECT_EQ(fresh.pixel(46, 46), frameColour(frame)) << "no colour of the neighbouring frame";
+        EXPECT_EQ(fresh.pixel(28, 28), frameColour(frame).getARGB());
+        EXPECT_EQ(fresh.pixel(9, 9), frameColour(frame).getARGB());
+        EXPECT_EQ(fresh.pixel(46, 46), frameColour(frame).getARGB()) << "no colour of the neighbouring frame";
         EXPECT_EQ(fresh.paintedBounds(), juce::Rectangle<int>(8, 8, 40, 40));
     }
 }

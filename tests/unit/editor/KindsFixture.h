@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 // Widgets of every kind built from small documents, with generated strips (frame k in
-// widgettest::frameColour(k)) in a temporary assets folder.
+// testsupport::frameColour(k)) in a temporary assets folder.
 class KindsFixture : public testing::Test
 {
 protected:
@@ -13,13 +13,7 @@ protected:
     // have, stored as the 72 dpi variant of `name`.
     void addStrip(const juce::String& name, int width, int frameHeight, int frames, int spareRows = 0)
     {
-        juce::Image strip(juce::Image::ARGB, width, frameHeight * frames + spareRows, false);
-        strip.clear(strip.getBounds(), widgettest::frameColour(frames));
-        juce::Graphics(strip).drawImageAt(widgettest::makeStrip(width, frameHeight, frames), 0, 0);
-
-        juce::MemoryOutputStream png;
-        juce::PNGImageFormat().writeImageToStream(strip, png);
-        strips.folder.write(AssetsManager::densityVariantName(name, 72), png.getMemoryBlock());
+        strips.addStrip(AssetsManager::densityVariantName(name, 72), width, frameHeight, frames, spareRows);
     }
 
     static juce::ValueTree node(const char* xml) { return juce::ValueTree::fromXml(xml); }

@@ -5,6 +5,7 @@
 #include "ControllerLookAndFeel.h"
 #include "EditorLimits.h"
 #include "IDs.h"
+#include "MouseGestures.h"
 #include "SliderBasedWidget.h"
 #include "TypefaceScript.h"
 
@@ -48,22 +49,7 @@ public:
 private:
     juce::MouseEvent event(juce::Point<float> at, bool dragged) const
     {
-        const auto now = juce::Time::getCurrentTime();
-        return { juce::Desktop::getInstance().getMainMouseSource(),
-                 at,
-                 juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
-                 juce::MouseInputSource::defaultPressure,
-                 juce::MouseInputSource::defaultOrientation,
-                 juce::MouseInputSource::defaultRotation,
-                 juce::MouseInputSource::defaultTiltX,
-                 juce::MouseInputSource::defaultTiltY,
-                 &target,
-                 &target,
-                 now,
-                 downAt,
-                 now,
-                 1,
-                 dragged };
+        return testsupport::mouse::event(target, at, downAt, dragged);
     }
 
     juce::Component& target;

@@ -7,6 +7,7 @@
 #include <memory>
 
 using namespace widgettest;
+using testsupport::frameColour;
 
 namespace
 {

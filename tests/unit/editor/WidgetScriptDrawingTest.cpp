@@ -3,6 +3,8 @@
 #include "ControllerLookAndFeel.h"
 #include "DrawingTestSupport.h"
 #include "IDs.h"
+#include "MouseGestures.h"
+#include "OutputCount.h"
 #include "TypefaceScript.h"
 #include "TempFolder.h"
 
@@ -18,14 +20,6 @@ using widgettest::makeNode;
 namespace
 {
 constexpr juce::uint32 green = 0xff00ff00;
-
-int errorLines(const std::string& output)
-{
-    int count = 0;
-    for (auto at = output.find("Orva: ERROR: "); at != std::string::npos; at = output.find("Orva: ERROR: ", at + 1))
-        ++count;
-    return count;
-}
 
 // Records every call of the named hooks as "hook arg,arg,..." in the global `calls`, joined by ";".
 juce::String recordingHooks(std::initializer_list<const char*> hooks)
@@ -44,21 +38,7 @@ juce::String recordingHooks(std::initializer_list<const char*> hooks)
 juce::MouseEvent mouseRelease(juce::Component& component, juce::ModifierKeys buttons, int clicks)
 {
     const juce::Point<float> where(3.0f, 4.0f);
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             where,
-             buttons,
-             juce::MouseInputSource::defaultPressure,
-             juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation,
-             juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY,
-             &component,
-             &component,
-             juce::Time::getCurrentTime(),
-             where,
-             juce::Time::getCurrentTime(),
-             clicks,
-             false };
+    return testsupport::mouse::event(component, where, where, false, buttons, clicks);
 }
 
 class ScriptDrawing : public testing::Test
@@ -416,7 +396,7 @@ TEST_F(ScriptDrawing, AFailingOrMissingHookPrintsOneErrorLineAndDrawingGoesOn)
             paintAlone(widget);
             EXPECT_EQ(globalText(widget.luaState, "painted"), "true") << c.script;
         }
-        EXPECT_EQ(errorLines(output), 1) << c.script << "\n" << output;
+        EXPECT_EQ(testsupport::errorLines(output), 1) << c.script << "\n" << output;
         EXPECT_EQ(output.rfind("Orva: ERROR: ", 0), 0u) << c.script;
     }
 }

@@ -2,6 +2,7 @@
 #include "DrawingTestSupport.h"
 #include "HangGuard.h"
 #include "IDs.h"
+#include "OutputCount.h"
 #include "WidgetTestSupport.h"
 
 #include <chrono>
@@ -34,13 +35,6 @@ protected:
         return widget;
     }
 
-    static int countOf(const std::string& text, const std::string& part)
-    {
-        int count = 0;
-        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-            ++count;
-        return count;
-    }
 
     // A widget of a script-drawn kind: a plain component, a label or a text button.
     struct Scripted
@@ -143,7 +137,7 @@ TEST_F(WidgetScript, AFailingNodeScriptIsReportedOnceAndTheWidgetIsBuiltAllTheSa
         const auto widget = build(makeNode(IDs::StaticDecoration,
                                            { { "lua", c.script }, { "width", "40" }, { "height", "30" }, { "frames", "5" } }),
                                   printed);
-        EXPECT_EQ(countOf(printed, "Orva: ERROR: "), 1) << printed;
+        EXPECT_EQ(testsupport::errorLines(printed), 1) << printed;
         EXPECT_EQ(printed.rfind("Orva: ERROR: ", 0), 0u) << printed;
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->getBounds(), juce::Rectangle<int>(0, 0, 40, 30)); // attributes after the script
@@ -244,10 +238,10 @@ TEST_F(WidgetScript, AFailingDrawingHookReportsOncePerWidgetAndHookUntilItsScrip
             for (const auto* w : { &first, &second })
             {
                 const auto firstPaints = exercise(*w, script, 3);
-                EXPECT_EQ(countOf(firstPaints, errorLine), c.reportsEveryFailure ? 3 : c.failingHooks) << firstPaints;
+                EXPECT_EQ(testsupport::occurrences(firstPaints, errorLine), c.reportsEveryFailure ? 3 : c.failingHooks) << firstPaints;
                 EXPECT_EQ(firstPaints.rfind(errorLine, 0), 0u) << firstPaints;
                 const auto laterPaints = exercise(*w, script, 2);
-                EXPECT_EQ(countOf(laterPaints, errorLine), c.reportsEveryFailure ? 2 : 0) << laterPaints;
+                EXPECT_EQ(testsupport::occurrences(laterPaints, errorLine), c.reportsEveryFailure ? 2 : 0) << laterPaints;
                 EXPECT_EQ(globalText(w->widget->luaState, "calls"), juce::String(5 * c.callsPerPaint));
             }
             // The same text again is a new run of the script, which sets calls to 0 again.
@@ -293,8 +287,8 @@ TEST_F(WidgetScript, AHookPastTheBudgetIsStoppedUntilItsScriptChanges)
         {
             SCOPED_TRACE(round);
             const auto output = exercise(w, script, 3);
-            EXPECT_EQ(countOf(output, "Orva: ERROR: "), 1) << output;
-            EXPECT_EQ(countOf(output, "script stopped"), 1) << output;
+            EXPECT_EQ(testsupport::errorLines(output), 1) << output;
+            EXPECT_EQ(testsupport::occurrences(output, "script stopped"), 1) << output;
             EXPECT_EQ(globalText(w.widget->luaState, "calls"), "1");
             if (juce::String(c.element) == "text-button")
             {
@@ -312,7 +306,7 @@ TEST_F(WidgetScript, ANodeScriptThatNeverEndsIsStoppedByTheEditorsBudget)
     HangGuard guard("a node script past the editor's budget");
     std::string printed;
     const auto widget = build(makeNode(IDs::Placeholder, { { "lua", "while true do end" }, { "width", "40" } }), printed);
-    EXPECT_EQ(countOf(printed, "Orva: ERROR: "), 1) << printed;
+    EXPECT_EQ(testsupport::errorLines(printed), 1) << printed;
     EXPECT_NE(printed.find("script stopped: it ran longer than 250 ms"), std::string::npos) << printed;
     EXPECT_EQ(widget->getWidth(), 40);
 }

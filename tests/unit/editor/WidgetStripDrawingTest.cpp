@@ -271,7 +271,7 @@ TEST_F(StripDrawing, AFourFrameButtonWithoutItsImageDrawsNothing)
 {
     ImageButtonWidget button(&assets, makeNode(IDs::ToggleButton, { { "width", "30" }, { "height", "20" },
                                                                           { "src", "missing.png" }, { "frames", "4" } }));
-    const auto offered = widgettest::makeStrip(8, 8, 1);
+    const auto offered = testsupport::makeStrip(8, 8, 1);
     button.setImages(false, true, false, offered, 1.0f, {}, offered, 1.0f, {}, offered, 1.0f, {}, 0.0f);
     EXPECT_TRUE(paintAlone(button)->isBlank()) << "the offered image is not drawn in its place";
 }

@@ -4,26 +4,11 @@
 
 namespace widgettest
 {
-juce::Colour frameColour(int k)
-{
-    return juce::Colour(static_cast<juce::uint8>(k), static_cast<juce::uint8>(255 - k), static_cast<juce::uint8>(0x80));
-}
-
-juce::Image makeStrip(int width, int frameHeight, int frames)
-{
-    juce::Image strip(juce::Image::ARGB, width, frameHeight * frames, false);
-    for (int k = 0; k < frames; ++k)
-        strip.clear({ 0, k * frameHeight, width, frameHeight }, frameColour(k));
-    return strip;
-}
-
 StripAssets::StripAssets() : assets(folder.path(), nullptr) {}
 
-void StripAssets::addStrip(const juce::String& fileName, int width, int frameHeight, int frames) const
+void StripAssets::addStrip(const juce::String& fileName, int width, int frameHeight, int frames, int spareRows) const
 {
-    juce::MemoryOutputStream png;
-    juce::PNGImageFormat().writeImageToStream(makeStrip(width, frameHeight, frames), png);
-    folder.write(fileName, png.getMemoryBlock());
+    testsupport::writeStrip(folder, fileName, width, frameHeight, frames, spareRows);
 }
 
 void StripAssets::addFile(const juce::String& fileName, const juce::String& contents) const

@@ -3,6 +3,7 @@
 #include "AssetsManager.h"
 #include "Widget.h"
 #include "StdoutCapture.h"
+#include "Strips.h"
 #include "TempFolder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,20 +15,14 @@ class LuaState;
 
 namespace widgettest
 {
-// Frame k of every generated strip is one solid colour whose red channel is k, so a pixel
-// names the frame it came from.
-juce::Colour frameColour(int k);
-
-// A strip of `frames` frames stacked vertically, each `width` by `frameHeight`.
-juce::Image makeStrip(int width, int frameHeight, int frames);
-
 // An assets folder of generated files and a manager that reads only that folder.
 class StripAssets
 {
 public:
     StripAssets();
 
-    void addStrip(const juce::String& fileName, int width, int frameHeight, int frames) const;
+    // A strip of testsupport::frameColour frames (see testsupport::makeStrip).
+    void addStrip(const juce::String& fileName, int width, int frameHeight, int frames, int spareRows = 0) const;
     void addFile(const juce::String& fileName, const juce::String& contents) const;
 
     testsupport::TempFolder folder;

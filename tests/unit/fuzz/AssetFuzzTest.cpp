@@ -1,9 +1,10 @@
 // Damaged images and fonts in the assets folder (which wins over the embedded copies), loaded
 // through the assets manager and drawn the ways the editor draws them.
+#include "AsDesktopDefault.h"
+#include "CheckedCanvas.h"
 #include "ContainerBasedWidget.h"
 #include "ControllerLookAndFeel.h"
 #include "DamagedFiles.h"
-#include "FuzzCanvas.h"
 #include "FuzzRun.h"
 #include "GraphicsBridge.h"
 #include "StdoutCapture.h"
@@ -20,31 +21,6 @@ namespace
 {
 using fuzz::CaseRandom;
 namespace damaged = fuzz::damaged;
-
-// Fonts resolve only through the desktop's default look-and-feel, and typefaces are cached
-// process-wide: both are set for one case and put back.
-class DefaultLookAndFeel
-{
-public:
-    explicit DefaultLookAndFeel(juce::LookAndFeel& lookAndFeel)
-        : previous(&juce::Desktop::getInstance().getDefaultLookAndFeel())
-    {
-        juce::Desktop::getInstance().setDefaultLookAndFeel(&lookAndFeel);
-        juce::Typeface::clearTypefaceCache();
-    }
-
-    ~DefaultLookAndFeel()
-    {
-        juce::Desktop::getInstance().setDefaultLookAndFeel(previous);
-        juce::Typeface::clearTypefaceCache();
-    }
-
-    DefaultLookAndFeel(const DefaultLookAndFeel&) = delete;
-    DefaultLookAndFeel& operator=(const DefaultLookAndFeel&) = delete;
-
-private:
-    juce::LookAndFeel* previous;
-};
 
 juce::MemoryBlock blockOf(const damaged::Bytes& bytes)
 {
@@ -96,7 +72,7 @@ TEST_F(AssetFuzz, DamagedImagesLoadAsNothingOrAsAnImageAndDraw)
                          "<up-down-button x=\"80\" y=\"0\" width=\"30\" height=\"40\" src=\"" + stripName + "\"/>"
                          "<sequence-fader x=\"0\" y=\"40\" width=\"20\" height=\"50\" frames=\"3\" src=\"" + stripName + "\"/>"
                          "</panel>";
-        fuzz::Canvas canvas(120, 90);
+        testsupport::Canvas canvas(120, 90);
         {
             juce::Component top;
             top.setSize(120, 90);
@@ -139,9 +115,9 @@ TEST_F(AssetFuzz, DamagedFontsGiveNoTypefaceOrOneThatDrawsText)
 
         ControllerLookAndFeel lookAndFeel(&assets);
         lookAndFeel.runLuaCode(TypefaceScript::text());
-        const DefaultLookAndFeel asDefault(lookAndFeel);
+        const AsDesktopDefault asDefault(lookAndFeel);
 
-        fuzz::Canvas canvas(160, 60);
+        testsupport::Canvas canvas(160, 60);
         auto& g = canvas.graphics();
         static const char* const styles[] = { "Regular", "Light", "Black", "Bold" };
         g.setColour(juce::Colours::white);

@@ -1,13 +1,14 @@
 // Panels built by the widget factory from documents of random element kinds and attribute
 // values, shown in a top-level component, painted, clicked and dragged, then changed.
+#include "CheckedCanvas.h"
 #include "ContainerBasedWidget.h"
 #include "EditorLimits.h"
-#include "FuzzCanvas.h"
 #include "FuzzRun.h"
 #include "HostileValues.h"
 #include "IDs.h"
 #include "MouseGestures.h"
 #include "SliderBasedWidget.h"
+#include "Strips.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -112,13 +113,13 @@ void gesture(CaseRandom& random, juce::Component& component)
     const auto from = somewhereOn(random, component);
     if (random.chance(0.4))
     {
-        fuzz::mouse::click(component, from);
+        testsupport::mouse::click(component, from);
         return;
     }
     std::vector<juce::Point<float>> path;
     for (auto steps = 1 + random.below(4); steps > 0; --steps)
         path.push_back(somewhereOn(random, component));
-    fuzz::mouse::drag(component, from, path);
+    testsupport::mouse::drag(component, from, path);
 }
 
 // A value a controller or an undo step may set on a node later, typed as well as text.
@@ -147,12 +148,7 @@ protected:
 
     void writeStrip(const char* name, int width, int frameHeight, int frames)
     {
-        juce::Image strip(juce::Image::ARGB, width, frameHeight * frames, true);
-        for (int k = 0; k < frames; ++k)
-            strip.clear({ 0, k * frameHeight, width, frameHeight }, juce::Colour(0xff000000u | (0x402010u * (juce::uint32) (k + 1))));
-        juce::MemoryOutputStream png;
-        juce::PNGImageFormat().writeImageToStream(strip, png);
-        folder.write(name, png.getMemoryBlock());
+        testsupport::writeStrip(folder, name, width, frameHeight, frames);
     }
 
     // Widgets keep their geometry inside the shared editor bounds, whatever the document says.
@@ -219,10 +215,10 @@ TEST_F(DocumentFuzz, RandomDocumentsBuildPaintAndTakeMouseGesturesWithinBounds)
 
             std::vector<juce::Component*> all;
             collect(*panel, all);
-            fuzz::mouse::keepPopupsIn(*panel, top);
+            testsupport::mouse::keepPopupsIn(*panel, top);
 
             auto paint = [&] {
-                fuzz::Canvas canvas(static_cast<int>(320 * zoom), static_cast<int>(240 * zoom));
+                testsupport::Canvas canvas(static_cast<int>(320 * zoom), static_cast<int>(240 * zoom));
                 canvas.graphics().addTransform(juce::AffineTransform::scale(zoom));
                 top.paintEntireComponent(canvas.graphics(), true);
                 EXPECT_FALSE(canvas.nonFiniteReached()) << "a coordinate that is not finite reached the renderer";
@@ -295,7 +291,7 @@ TEST_F(DocumentFuzz, AFadersLayoutDoesNotDependOnAttributeOrder)
         auto valueAfterDrag = [&](bool sizeFirst) {
             SliderBasedWidget fader(&assets, node(sizeFirst), nullptr, nullptr, "fader");
             fader.setPopupDisplayEnabled(true, true, &top, 2000);
-            fuzz::mouse::drag(fader, from, path);
+            testsupport::mouse::drag(fader, from, path);
             return fader.getValue();
         };
         const auto sizeFirst = valueAfterDrag(true);

@@ -1,10 +1,11 @@
 // Scripts drawing through the bridge with hostile numbers and texts, under the zooms and the
 // child offsets an editor paints with.
-#include "FuzzCanvas.h"
+#include "CheckedCanvas.h"
 #include "FuzzRun.h"
 #include "GraphicsBridge.h"
 #include "HostileValues.h"
 #include "StdoutCapture.h"
+#include "Strips.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -98,12 +99,7 @@ protected:
         folder.write("broken.png", juce::String("this is not an image"));
     }
 
-    void writePng(const char* name, const juce::Image& image)
-    {
-        juce::MemoryOutputStream png;
-        juce::PNGImageFormat().writeImageToStream(image, png);
-        folder.write(name, png.getMemoryBlock());
-    }
+    void writePng(const char* name, const juce::Image& image) { testsupport::writePng(folder, name, image); }
 
     testsupport::TempFolder folder;
     AssetsManager assets { folder.path(), nullptr };
@@ -122,7 +118,7 @@ TEST_F(DrawingFuzz, HostileCallsDrawWithinBoundsAndLeaveTheContextUsable)
                      + std::to_string(placement.y) + " size " + std::to_string(placement.width) + "x"
                      + std::to_string(placement.height) + "\n" + code.str());
 
-        fuzz::Canvas canvas(128, 128);
+        testsupport::Canvas canvas(128, 128);
         auto& g = canvas.graphics();
         g.addTransform(juce::AffineTransform::scale(placement.zoom));
         Lua lua;

@@ -1,9 +1,10 @@
 // Widget scripts whose hooks fail, recurse without end, collect garbage or leave finalisers
 // behind, painted, clicked, replaced and closed.
+#include "CheckedCanvas.h"
 #include "ContainerBasedWidget.h"
-#include "FuzzCanvas.h"
 #include "FuzzRun.h"
 #include "MouseGestures.h"
+#include "OutputCount.h"
 #include "StdoutCapture.h"
 #include "TempFolder.h"
 
@@ -121,10 +122,7 @@ std::string script(CaseRandom& random, const Kind& kind, bool withLoops, Click c
 // A finaliser's error surfaces once, in whatever call the collector ran in; it is no hook's.
 int errorReports(const std::string& output)
 {
-    int count = 0;
-    for (auto at = output.find("Orva: ERROR:"); at != std::string::npos; at = output.find("Orva: ERROR:", at + 1))
-        count += output.compare(at, 37, "Orva: ERROR: error in __gc metamethod") == 0 ? 0 : 1;
-    return count;
+    return testsupport::errorLines(output) - testsupport::occurrences(output, "Orva: ERROR: error in __gc metamethod");
 }
 
 struct Planned
@@ -187,7 +185,7 @@ void runCase(fuzz::FuzzRun& run, CaseRandom& random, bool withLoops)
     capturedStdout([&] {
         panel = std::make_unique<ContainerBasedWidget>(nullptr, tree, nullptr, nullptr, "root");
         top.addAndMakeVisible(*panel);
-        fuzz::mouse::keepPopupsIn(*panel, top);
+        testsupport::mouse::keepPopupsIn(*panel, top);
     });
     if (withLoops)
         limitScripts(*panel);
@@ -196,7 +194,7 @@ void runCase(fuzz::FuzzRun& run, CaseRandom& random, bool withLoops)
         const auto output = capturedStdout([&] {
             for (int i = 0; i < 3; ++i)
             {
-                fuzz::Canvas canvas(200, 90);
+                testsupport::Canvas canvas(200, 90);
                 top.paintEntireComponent(canvas.graphics(), true);
             }
         });
@@ -215,7 +213,7 @@ void runCase(fuzz::FuzzRun& run, CaseRandom& random, bool withLoops)
             const auto& p = planned[static_cast<std::size_t>(i)];
             const auto count = static_cast<int>(random.below(3));
             for (int n = 0; n < count; ++n)
-                fuzz::mouse::click(*widget, { 5.0f, 5.0f });
+                testsupport::mouse::click(*widget, { 5.0f, 5.0f });
             if (p.kind->clickRunsOnClick && p.click == Click::fails)
                 expectedReports += count;
             if (p.kind->clickRunsOnClick && p.click == Click::loops)

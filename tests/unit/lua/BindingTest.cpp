@@ -155,7 +155,7 @@ TEST_F(Binding, ATableNameHoldingANonTableIsReportedAndTheStateGoesOn)
     const auto output = capturedStdout([&] { registered = lua.luaState.setTableFunction("Settings", "add", &recorder, &Recorder::add); });
     EXPECT_FALSE(registered);
     EXPECT_TRUE(startsWith(output, "Orva: ERROR: attempt to index a number value\n")) << output;
-    EXPECT_EQ(countOf(output, "Orva: ERROR: "), 1);
+    EXPECT_EQ(testsupport::errorLines(output), 1);
     EXPECT_EQ(stackTop(), 0);
     EXPECT_EQ(lua.luaState.call<int>("tonumber", "6"), 6);
 }

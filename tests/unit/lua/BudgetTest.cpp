@@ -42,16 +42,16 @@ TEST_F(Budget, AScriptThatNeverEndsIsStoppedWithOneErrorLine)
         SCOPED_TRACE(body);
 
         const auto asChunk = run(body);
-        EXPECT_EQ(countOf(asChunk, "Orva: ERROR: "), 1) << asChunk;
+        EXPECT_EQ(testsupport::errorLines(asChunk), 1) << asChunk;
         EXPECT_TRUE(startsWith(asChunk, "Orva: ERROR: ")) << asChunk;
-        EXPECT_EQ(countOf(asChunk, "script stopped: it ran more than 100000 instructions"), 1) << asChunk;
+        EXPECT_EQ(testsupport::occurrences(asChunk, "script stopped: it ran more than 100000 instructions"), 1) << asChunk;
 
         ASSERT_EQ(run(std::string("function hook() ") + body + " end"), "");
         const auto outcome = lua.luaState.tryCall("hook").outcome;
         EXPECT_TRUE(outcome.wasStopped());
         EXPECT_NE(outcome.message.find("script stopped"), std::string::npos) << outcome.message;
         const auto asCall = capturedStdout([&] { lua.luaState.call("hook"); });
-        EXPECT_EQ(countOf(asCall, "Orva: ERROR: "), 1) << asCall;
+        EXPECT_EQ(testsupport::errorLines(asCall), 1) << asCall;
 
         // The next call starts afresh, with the whole budget.
         EXPECT_EQ(run("after = 1"), "");
@@ -97,7 +97,7 @@ TEST_F(Budget, NestedCallsShareTheOutermostCallsBudget)
         const auto output = capturedStdout([&] { outcome = lua.luaState.tryCall(outer).outcome; });
         EXPECT_TRUE(outcome.wasStopped());
         EXPECT_EQ(output, "");
-        EXPECT_EQ(countOf(capturedStdout([&] { lua.luaState.call(outer); }), "Orva: ERROR: "), 1);
+        EXPECT_EQ(testsupport::errorLines(capturedStdout([&] { lua.luaState.call(outer); })), 1);
     }
     EXPECT_EQ(globalInt("after"), 0);
 }

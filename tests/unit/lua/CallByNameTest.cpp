@@ -175,7 +175,7 @@ TEST_F(CallByName, FailuresPrintOneReportAndGiveTheDefault)
             EXPECT_FALSE(lua.luaState.call<bool>(c.name));
             lua.luaState.call(c.name);
         });
-        EXPECT_EQ(countOf(output, "Orva: ERROR: "), 5) << output;
+        EXPECT_EQ(testsupport::errorLines(output), 5) << output;
         EXPECT_TRUE(startsWith(output, c.reportStart)) << output;
         EXPECT_EQ(output.back(), '\n');
         EXPECT_EQ(stackTop(), 0);
@@ -198,7 +198,7 @@ TEST_F(CallByName, StateSurvivesThousandsOfFailingCalls)
             lua.luaState.call<int>("nativeThrow");
         }
     });
-    EXPECT_EQ(countOf(output, "Orva: ERROR: "), 15000);
+    EXPECT_EQ(testsupport::errorLines(output), 15000);
     EXPECT_EQ(stackTop(), 0);
 
     const auto after = capturedStdout([&] {

@@ -62,7 +62,7 @@ TEST_F(GlobalField, ValuesThatCannotBeIndexedAreReportedAndGiveTheDefault)
         const auto output = capturedStdout([&, table = table] {
             EXPECT_EQ(lua.luaState.getField<int>(table, "value"), 0);
         });
-        EXPECT_EQ(countOf(output, "Orva: ERROR: "), 1) << output;
+        EXPECT_EQ(testsupport::errorLines(output), 1) << output;
         EXPECT_TRUE(startsWith(output, report)) << output;
         EXPECT_EQ(stackTop(), 0);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Lua.h"
+#include "OutputCount.h"
 #include "StdoutCapture.h"
 
 #include <string>
@@ -16,13 +17,6 @@ protected:
 
     int stackTop() const { return lua_gettop(lua.luaState.get()); }
 
-    static int countOf(const std::string& text, const std::string& part)
-    {
-        int count = 0;
-        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-            ++count;
-        return count;
-    }
 
     static bool startsWith(const std::string& text, const std::string& prefix)
     {

@@ -50,7 +50,7 @@ TEST_F(RunLuaCode, RunErrorKeepsEarlierDefinitionsAndReportsTheTraceback)
                       "stack traceback:\n"
                       "\t[C]: in function 'error'\n"
                       "\t[string \"function seven() return 7 en...\"]:1: in main chunk\n");
-    EXPECT_EQ(countOf(output, "Orva: ERROR: "), 1);
+    EXPECT_EQ(testsupport::errorLines(output), 1);
     EXPECT_EQ(stackTop(), 0);
 
     EXPECT_EQ(lua.luaState.call<int>("seven"), 7);

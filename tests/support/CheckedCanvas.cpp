@@ -1,8 +1,8 @@
-#include "FuzzCanvas.h"
+#include "CheckedCanvas.h"
 
 #include <cmath>
 
-namespace fuzz
+namespace testsupport
 {
 namespace
 {
@@ -17,11 +17,6 @@ bool finite(const juce::AffineTransform& t)
     return finite(t.mat00, t.mat01, t.mat02, t.mat10, t.mat11, t.mat12);
 }
 
-bool finite(const juce::Rectangle<float>& area)
-{
-    return finite(area.getX(), area.getY(), area.getWidth(), area.getHeight());
-}
-
 bool finite(const juce::Path& path)
 {
     for (juce::Path::Iterator it(path); it.next();)
@@ -31,38 +26,38 @@ bool finite(const juce::Path& path)
 }
 } // namespace
 
-void FiniteCheckingRenderer::fillRect(const juce::Rectangle<float>& area)
+void CheckedRenderer::fillRect(const juce::Rectangle<float>& area)
 {
-    nonFiniteReached |= !finite(area);
+    nonFiniteReached |= !finite(area.getX(), area.getY(), area.getWidth(), area.getHeight());
     LowLevelGraphicsSoftwareRenderer::fillRect(area);
 }
 
-void FiniteCheckingRenderer::fillRectList(const juce::RectangleList<float>& list)
+void CheckedRenderer::fillRectList(const juce::RectangleList<float>& list)
 {
     for (const auto& area : list)
-        nonFiniteReached |= !finite(area);
+        nonFiniteReached |= !finite(area.getX(), area.getY(), area.getWidth(), area.getHeight());
     LowLevelGraphicsSoftwareRenderer::fillRectList(list);
 }
 
-void FiniteCheckingRenderer::fillPath(const juce::Path& path, const juce::AffineTransform& transform)
+void CheckedRenderer::fillPath(const juce::Path& path, const juce::AffineTransform& transform)
 {
     nonFiniteReached |= !finite(path) || !finite(transform);
     LowLevelGraphicsSoftwareRenderer::fillPath(path, transform);
 }
 
-void FiniteCheckingRenderer::drawImage(const juce::Image& image, const juce::AffineTransform& transform)
+void CheckedRenderer::drawImage(const juce::Image& image, const juce::AffineTransform& transform)
 {
     nonFiniteReached |= !finite(transform);
     LowLevelGraphicsSoftwareRenderer::drawImage(image, transform);
 }
 
-void FiniteCheckingRenderer::drawGlyph(int glyphNumber, const juce::AffineTransform& transform)
+void CheckedRenderer::drawGlyph(int glyphNumber, const juce::AffineTransform& transform)
 {
     nonFiniteReached |= !finite(transform);
     LowLevelGraphicsSoftwareRenderer::drawGlyph(glyphNumber, transform);
 }
 
-void FiniteCheckingRenderer::drawLine(const juce::Line<float>& line)
+void CheckedRenderer::drawLine(const juce::Line<float>& line)
 {
     nonFiniteReached |= !finite(line.getStartX(), line.getStartY(), line.getEndX(), line.getEndY());
     LowLevelGraphicsSoftwareRenderer::drawLine(line);
@@ -70,8 +65,23 @@ void FiniteCheckingRenderer::drawLine(const juce::Line<float>& line)
 
 Canvas::Canvas(int width, int height)
     : image(juce::Image::ARGB, width, height, true),
-      renderer(std::make_unique<FiniteCheckingRenderer>(image)),
+      renderer(std::make_unique<CheckedRenderer>(image)),
       context(std::make_unique<juce::Graphics>(*renderer))
 {
 }
-} // namespace fuzz
+
+juce::Rectangle<int> Canvas::paintedBounds() const
+{
+    juce::Rectangle<int> bounds;
+    bool any = false;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt(x, y).getAlpha() != 0)
+            {
+                const juce::Rectangle<int> dot(x, y, 1, 1);
+                bounds = any ? bounds.getUnion(dot) : dot;
+                any = true;
+            }
+    return bounds;
+}
+} // namespace testsupport

@@ -1,15 +1,14 @@
 #include "MouseGestures.h"
 
-namespace fuzz::mouse
+namespace testsupport::mouse
 {
-namespace
-{
-juce::MouseEvent event(juce::Component& component, juce::Point<float> at, juce::Point<float> downAt, bool dragged)
+juce::MouseEvent event(juce::Component& component, juce::Point<float> at, juce::Point<float> downAt, bool dragged,
+                       juce::ModifierKeys buttons, int clicks)
 {
     const auto now = juce::Time::getCurrentTime();
     return { juce::Desktop::getInstance().getMainMouseSource(),
              at,
-             juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
+             buttons,
              juce::MouseInputSource::defaultPressure,
              juce::MouseInputSource::defaultOrientation,
              juce::MouseInputSource::defaultRotation,
@@ -20,10 +19,9 @@ juce::MouseEvent event(juce::Component& component, juce::Point<float> at, juce::
              now,
              downAt,
              now,
-             1,
+             clicks,
              dragged };
 }
-} // namespace
 
 void click(juce::Component& component, juce::Point<float> at)
 {
@@ -50,4 +48,4 @@ void drag(juce::Component& component, juce::Point<float> from, const std::vector
     }
     component.mouseUp(event(component, last, from, !path.empty()));
 }
-} // namespace fuzz::mouse
+} // namespace testsupport::mouse

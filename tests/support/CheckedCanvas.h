@@ -4,11 +4,11 @@
 
 #include <memory>
 
-namespace fuzz
+namespace testsupport
 {
-// The software renderer, noting whether a coordinate or transform that is not finite reached
-// it: the rasteriser may simply draw nothing for one, so pixels alone cannot show it.
-class FiniteCheckingRenderer : public juce::LowLevelGraphicsSoftwareRenderer
+// The software renderer, noting whether a coordinate or transform that is not finite ever
+// reached it (pixels alone cannot show that: the rasteriser may just draw nothing).
+class CheckedRenderer : public juce::LowLevelGraphicsSoftwareRenderer
 {
 public:
     using LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
@@ -23,20 +23,30 @@ public:
     bool nonFiniteReached = false;
 };
 
-// A transparent ARGB image with a checking graphics context on it.
+// A transparent ARGB image with a checking graphics context on it, read back pixel by pixel.
 class Canvas
 {
 public:
     Canvas(int width, int height);
 
     juce::Graphics& graphics() { return *context; }
-    bool nonFiniteReached() const { return renderer->nonFiniteReached; }
+    // Ends the graphics context early (a paint call that has returned).
+    void endPaint()
+    {
+        context.reset();
+        renderer.reset();
+    }
+    bool nonFiniteReached() const { return renderer != nullptr && renderer->nonFiniteReached; }
+
     juce::uint32 pixel(int x, int y) const { return image.getPixelAt(x, y).getARGB(); }
+    bool isBlank() const { return paintedBounds().isEmpty(); }
+    // The smallest rectangle holding every pixel that is not fully transparent.
+    juce::Rectangle<int> paintedBounds() const;
 
     juce::Image image;
 
 private:
-    std::unique_ptr<FiniteCheckingRenderer> renderer;
+    std::unique_ptr<CheckedRenderer> renderer;
     std::unique_ptr<juce::Graphics> context;
 };
-} // namespace fuzz
+} // namespace testsupport
