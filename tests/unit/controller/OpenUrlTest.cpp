@@ -1,4 +1,5 @@
 #include "ControllerFixture.h"
+#include "ValueTreeWidget.h"
 
 #include <cstdlib>
 
@@ -82,6 +83,32 @@ TEST_F(ControllerTest, OpenUrlLaunchesOnlyWebAndMailAddressesAndPassesThemUnchan
     juce::StringArray expected(launched, static_cast<int>(std::size(launched)));
     expected.sort(false);
     EXPECT_EQ(stub.launched(expected.size()), expected);
+}
+
+// The shipped "OPEN SUPPORT PAGE" button, clicked: what reaches the browser is the support address
+// whose last parameter, read as a page reads a query, is the Base64 of this editor's system report,
+// which decodes back to the report. (Whether this report's Base64 holds a "+" depends on the
+// machine; the shipped scripts' own tests send one that does.)
+TEST_F(ControllerTest, TheShippedSupportButtonSendsTheReportIntact)
+{
+    StubXdgOpen stub;
+    Device device(juce::File(KORVANE_SOURCE_DIR).getChildFile("assets/machine.xml").loadFileAsString());
+    auto& editor = device.open();
+    auto* button = widgetAt<ValueTreeWidget>(editor, "settings.support_page");
+    ASSERT_NE(button, nullptr);
+    button->runOnClick();
+
+    const auto launched = stub.launched(1);
+    ASSERT_EQ(launched.size(), 1);
+    const juce::String address = "https://tessor.example/support/korvane?report=";
+    ASSERT_TRUE(launched[0].startsWith(address)) << launched[0];
+
+    const auto report = device.board->getSystemStats();
+    const auto sent = juce::URL::removeEscapeChars(launched[0].substring(address.length()));
+    EXPECT_EQ(sent, juce::Base64::toBase64(report.toRawUTF8(), report.getNumBytesAsUTF8()));
+    juce::MemoryOutputStream decoded;
+    ASSERT_TRUE(juce::Base64::convertFromBase64(decoded, sent));
+    EXPECT_EQ(decoded.toString(), report);
 }
 } // namespace
 } // namespace controllertest
