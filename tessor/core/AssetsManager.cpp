@@ -38,23 +38,31 @@ std::pair<const char*, int> AssetsManager::getResource(juce::String name)
     return { data, size };
 }
 
+namespace
+{
+// An image from the process's image cache, decoded and added on its first use.
+template <typename Decode>
+juce::Image cachedImage(juce::int64 key, Decode decode)
+{
+    if (auto cached = juce::ImageCache::getFromHashCode(key); cached.isValid())
+        return cached;
+    auto image = decode();
+    juce::ImageCache::addImageToCache(image, key);
+    return image;
+}
+} // namespace
+
 juce::Image AssetsManager::getImage(juce::String name)
 {
     if (usesFile(name))
     {
         const auto file = assetFile(name);
+        const auto decodeFile = [&file] {
+            juce::MemoryBlock bytes;
+            return file.loadFileAsData(bytes) ? PngDecoder::decode(bytes.getData(), bytes.getSize()) : juce::Image();
+        };
         // The same key as juce::ImageCache::getFromFile: the file's path.
-        const auto key = file.hashCode64();
-        if (cacheFileImages)
-            if (auto cached = juce::ImageCache::getFromHashCode(key); cached.isValid())
-                return cached;
-        juce::MemoryBlock bytes;
-        if (!file.loadFileAsData(bytes))
-            return {};
-        auto image = PngDecoder::decode(bytes.getData(), bytes.getSize());
-        if (cacheFileImages)
-            juce::ImageCache::addImageToCache(image, key);
-        return image;
+        return cacheFileImages ? cachedImage(file.hashCode64(), decodeFile) : decodeFile();
     }
     if (resourceLookup)
     {
@@ -63,12 +71,8 @@ juce::Image AssetsManager::getImage(juce::String name)
         {
             // Embedded data lasts as long as the module, so its address names the resource,
             // as juce::ImageCache::getFromMemory keys it.
-            const auto key = (juce::int64) (juce::pointer_sized_int) data;
-            if (auto cached = juce::ImageCache::getFromHashCode(key); cached.isValid())
-                return cached;
-            auto image = PngDecoder::decode(data, (size_t) size);
-            juce::ImageCache::addImageToCache(image, key);
-            return image;
+            return cachedImage((juce::int64) (juce::pointer_sized_int) data,
+                               [data = data, size = size] { return PngDecoder::decode(data, (size_t) size); });
         }
     }
     return {};
