@@ -1,4 +1,5 @@
 #include "StepSnappingController.h"
+#include "ViewProxy.h"
 #include <algorithm>
 #include <cmath>
 
@@ -146,7 +147,8 @@ tresult PLUGIN_API StepSnappingController::setComponentHandler(Vst::IComponentHa
 
 IPlugView* PLUGIN_API StepSnappingController::createView(FIDString name)
 {
-    return controller->createView(name);
+    auto* const view = controller->createView(name);
+    return view != nullptr ? new ViewProxy(view) : nullptr;
 }
 
 bool StepSnappingController::isTwoStep(Vst::ParamID id)

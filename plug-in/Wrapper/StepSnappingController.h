@@ -54,6 +54,7 @@ public:
                                                      Steinberg::Vst::ParamValue value) override;
     // Keeps a reference to the handler for the request above.
     Steinberg::tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
+    // The view comes behind a ViewProxy.
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
 
 private:
