@@ -6,7 +6,8 @@
 namespace Vst3Wrapper
 {
 // The module's factory: JUCE's, with every audio component it makes handed out behind a
-// BlockSplittingComponent and every edit controller behind a StepSnappingController.
+// BlockSplittingComponent and every edit controller behind a StepSnappingController (whose
+// views come behind a ViewProxy).
 // Everything else (factory and class infos, the host context) is JUCE's unchanged.
 class ForwardingFactory final : public Steinberg::IPluginFactory3
 {

@@ -363,4 +363,18 @@ TEST_F(ShippedEditor, TheMonoButtonSetsTheHostParameter)
     EXPECT_EQ(words(1)[1].getDoubleValue(), 1.0) << run.output;
     EXPECT_EQ(words(2)[1].getDoubleValue(), 0.0) << run.output;
 }
+// Two editors open and one of them closed, as when one of two tracks is deleted: the editor
+// left open still takes clicks and repaints.
+TEST_F(ShippedEditor, TheEditorLeftOpenWhenAnotherClosesStillTakesClicksAndRepaints)
+{
+    const auto run = open({ "--another-editor", "--grab", grabFile(0), "--click", at(monoButton.centre()), "--wait",
+                            "300", "--param", "Mono", "--grab", grabFile(1) });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(run.output.contains("another ")) << run.output;
+    ASSERT_EQ(run.params.size(), 1) << run.output;
+    EXPECT_EQ(juce::StringArray::fromTokens(run.params[0], " ", "")[1].getDoubleValue(), 1.0) << run.output;
+    const auto images = grabs(run);
+    ASSERT_EQ(images.size(), 2u) << run.output;
+    EXPECT_GT(changedPixels(images[0], images[1], monoButton), 20) << run.output;
+}
 } // namespace

@@ -24,6 +24,11 @@
 //   --silence MS        the same with silent blocks
 //   --param NAME        param NAME VALUE TEXT  the host parameter named NAME as the host sees
 //                       it: its normalised value (6 decimals) and its display text
+//   --another-editor    opens a second instance's editor in a window of its own at 1000,30,
+//                       waits until it has settled on screen, closes it and lets its instance
+//                       go, then runs the message loop for 200 ms: one of two open editors
+//                       closed, as when a track is deleted
+//                       another X Y W H   the second editor's plug-in window while it was open
 //
 // Needs an X server with the XTest extension (tools/testhost/with-xvfb.sh starts a private
 // Xvfb). The plug-in's settings go where its HOME says. Exits 1 when the editor cannot be
@@ -83,9 +88,9 @@ void printRectangle(const char* key, juce::Rectangle<int> r)
 class EditorScript
 {
 public:
-    EditorScript(juce::AudioProcessor& instanceToUse, const testhost::EditorSession& sessionToUse,
-                 const XScreen& screenToUse)
-        : instance(instanceToUse), session(sessionToUse), screen(screenToUse)
+    EditorScript(testhost::PluginHost& hostToUse, juce::AudioProcessor& instanceToUse,
+                 const testhost::EditorSession& sessionToUse, const XScreen& screenToUse)
+        : host(hostToUse), instance(instanceToUse), session(sessionToUse), screen(screenToUse)
     {
     }
 
@@ -130,6 +135,8 @@ public:
             return printParameter(action.argument);
         if (action.name == "--set")
             return setParameter(action.argument);
+        if (action.name == "--another-editor")
+            return openAndCloseAnotherEditor();
         if (action.name == "--play" || action.name == "--silence")
             return play(action.argument.getIntValue(), action.name == "--play" ? 0.9f : 0.0f);
         if (action.name == "--drag")
@@ -146,6 +153,31 @@ public:
     }
 
 private:
+    bool openAndCloseAnotherEditor()
+    {
+        juce::String error;
+        auto other = host.createInstance(48000.0, 512, error);
+        if (other == nullptr)
+        {
+            fail(error);
+            return false;
+        }
+        bool settled = false;
+        {
+            const testhost::EditorSession otherSession(*other, { 1000, 30 });
+            EditorScript otherScript(host, *other, otherSession, screen);
+            settled = otherSession.isOpen() && otherScript.waitForPluginWindow(30000);
+            if (settled)
+                printRectangle("another", otherScript.editorArea());
+        }
+        runLoop(50);
+        other.reset();
+        runLoop(200);
+        if (!settled)
+            fail("the other editor did not settle on screen within 30 s");
+        return settled;
+    }
+
     std::optional<XScreen::Geometry> pluginWindowGeometry() const
     {
         const auto children = screen.childrenOf(session.getEmbeddingWindowId());
@@ -168,8 +200,8 @@ private:
         const auto view = session.getViewBounds();
         std::printf("view %d %d\n", view.getWidth(), view.getHeight());
         printRectangle("window", editorArea());
-        const auto host = screen.geometryOf(session.getHostWindowId());
-        printRectangle("host", host.has_value() ? host->onRoot : juce::Rectangle<int>());
+        const auto hostWindow = screen.geometryOf(session.getHostWindowId());
+        printRectangle("host", hostWindow.has_value() ? hostWindow->onRoot : juce::Rectangle<int>());
         return true;
     }
 
@@ -271,6 +303,7 @@ private:
         return true;
     }
 
+    testhost::PluginHost& host;
     juce::AudioProcessor& instance;
     mutable juce::int64 phase = 0;
     const testhost::EditorSession& session;
@@ -292,7 +325,7 @@ std::optional<std::vector<Action>> parseScript(const juce::StringArray& args, ju
         const bool needsArgument = takesPoint(name) || name == "--wait" || name == "--grab" || name == "--grab-screen"
                                    || name == "--param" || name == "--set" || name == "--play"
                                    || name == "--silence" || name == "--drag";
-        if (name != "--size" && !needsArgument)
+        if (name != "--size" && name != "--another-editor" && !needsArgument)
         {
             fail("unknown action " + name);
             return std::nullopt;
@@ -365,7 +398,7 @@ int runEditorCommand(const juce::StringArray& args)
     int result = 0;
     {
         const testhost::EditorSession session(*instance, at);
-        EditorScript script(*instance, session, screen);
+        EditorScript script(host, *instance, session, screen);
         if (!session.isOpen())
         {
             fail("the plug-in gave no editor");
