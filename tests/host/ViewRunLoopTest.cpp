@@ -143,11 +143,21 @@ enum class Close
 {
     frameFirst,   // setFrame(nullptr), then removed(): the SDK's reference host
     removedFirst, // removed(), then setFrame(nullptr)
+    never,        // the host releases the view while it is attached
 };
 
 const char* nameOf(Close order)
 {
-    return order == Close::frameFirst ? "setFrame(nullptr) then removed()" : "removed() then setFrame(nullptr)";
+    switch (order)
+    {
+    case Close::frameFirst:
+        return "setFrame(nullptr) then removed()";
+    case Close::removedFirst:
+        return "removed() then setFrame(nullptr)";
+    case Close::never:
+        return "released while attached";
+    }
+    return "";
 }
 
 // One instance of the module with its editor attached to a window of its own through `frame`.
@@ -177,7 +187,7 @@ struct OpenEditor
             view->setFrame(nullptr);
             view->removed();
         }
-        else
+        else if (order == Close::removedFirst)
         {
             view->removed();
             view->setFrame(nullptr);
@@ -186,7 +196,8 @@ struct OpenEditor
 
     void release()
     {
-        view->release();
+        if (view != nullptr)
+            view->release();
         view = nullptr;
     }
 
@@ -200,7 +211,7 @@ struct OpenEditor
 
 TEST(ViewRunLoop, AViewThatLeavesItsWindowLeavesNothingInTheHostsRunLoop)
 {
-    for (const auto order : { Close::frameFirst, Close::removedFirst })
+    for (const auto order : { Close::frameFirst, Close::removedFirst, Close::never })
     {
         SCOPED_TRACE(nameOf(order));
         RecordingRunLoop loop;
@@ -210,7 +221,10 @@ TEST(ViewRunLoop, AViewThatLeavesItsWindowLeavesNothingInTheHostsRunLoop)
             ASSERT_FALSE(loop.watchedDescriptors().empty());
 
             editor.close(order);
-            EXPECT_TRUE(loop.holdsNothing());
+            if (order != Close::never)
+            {
+                EXPECT_TRUE(loop.holdsNothing());
+            }
 
             editor.release();
             EXPECT_TRUE(loop.holdsNothing());
@@ -220,13 +234,13 @@ TEST(ViewRunLoop, AViewThatLeavesItsWindowLeavesNothingInTheHostsRunLoop)
     }
 }
 
-// Two instances' editors open, one closed, then the other, in every combination of shared or
-// own run loops, the order the host closes in and which view goes first.
+// Two instances' editors open, one closed (or released while attached), then the other, in every
+// combination of shared or own run loops, the order the host closes in and which view goes first.
 TEST(ViewRunLoop, ClosingOneOfTwoViewsLeavesTheOtherServedAndClosingBothLeavesNothing)
 {
     for (const bool shared : { true, false })
     {
-        for (const auto order : { Close::frameFirst, Close::removedFirst })
+        for (const auto order : { Close::frameFirst, Close::removedFirst, Close::never })
         {
             for (const bool olderFirst : { true, false })
             {
@@ -248,6 +262,8 @@ TEST(ViewRunLoop, ClosingOneOfTwoViewsLeavesTheOtherServedAndClosingBothLeavesNo
                     ASSERT_FALSE(watched.empty());
 
                     first.close(order);
+                    if (order == Close::never)
+                        first.release();
                     if (!shared)
                     {
                         EXPECT_TRUE(firstLoop.holdsNothing());
@@ -255,7 +271,7 @@ TEST(ViewRunLoop, ClosingOneOfTwoViewsLeavesTheOtherServedAndClosingBothLeavesNo
                     EXPECT_EQ(secondLoop.watchedDescriptors(), watched);
                     secondLoop.serve();
 
-                    second.close(order);
+                    second.close(order == Close::never ? Close::removedFirst : order);
                     EXPECT_TRUE(loops[0].holdsNothing());
                     EXPECT_TRUE(loops[1].holdsNothing());
 
