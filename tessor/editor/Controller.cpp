@@ -154,7 +154,8 @@ void Controller::openDesign(juce::String name)
     if (!design.isValid())
     {
         // Nothing to show: an empty editor, unbound and unpolled, until a script asks for another.
-        setBounds(getX(), getY(), EditorLimits::fallbackEditorWidth, EditorLimits::fallbackEditorHeight);
+        designArea = { EditorLimits::fallbackEditorWidth, EditorLimits::fallbackEditorHeight };
+        setBounds(getX(), getY(), designArea.getWidth(), designArea.getHeight());
         return;
     }
 
@@ -176,6 +177,7 @@ void Controller::openDesign(juce::String name)
     auto* root = rootPanel();
     root->setVisible(true);
     const auto size = editorSizeFor(root->getWidth(), root->getHeight());
+    designArea = { size.x, size.y };
     setBounds(getX(), getY(), size.x, size.y);
     makeAttachments(root);
 
@@ -250,6 +252,21 @@ void Controller::callOnPaint(juce::Graphics& g)
 }
 
 void Controller::resized() {}
+
+// A fixed-size editor: the window it sits in on the desktop (the plug-in's own X window) keeps
+// the design's size whoever resizes it. JUCE's XEmbed embed notify hands that window's component
+// the window's bounds, already zoomed by the global scale factor, as unzoomed bounds, which JUCE
+// then zooms again: opened at a stored zoom z, the window became z^2 times the design and the
+// editor z times, so the next zoom click asked the host for z times too much.
+void Controller::parentSizeChanged()
+{
+    auto* parent = getParentComponent();
+    if (parent == nullptr || !parent->isOnDesktop() || designArea.isEmpty())
+        return;
+    const auto wanted = parent->getLocalArea(this, designArea);
+    if (parent->getWidth() != wanted.getWidth() || parent->getHeight() != wanted.getHeight())
+        parent->setSize(wanted.getWidth(), wanted.getHeight());
+}
 
 void Controller::handleAsyncUpdate()
 {

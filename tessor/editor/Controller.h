@@ -48,6 +48,7 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    void parentSizeChanged() override;
     void timerCallback() override;
     void handleAsyncUpdate() override;
 
@@ -81,6 +82,7 @@ public:
     Motherboard* motherboard;                           // not owned
     std::unique_ptr<DesignContext> designContext;       // null until a design was opened
     juce::String requestedDesign { "default" };
+    juce::Rectangle<int> designArea; // the open design's size, kept whatever resizes the editor's window
     juce::OwnedArray<ContainerBasedWidget> panels; // the open design's panels, in document order
     juce::OwnedArray<SliderAttachment> sliderAttachments;
     juce::OwnedArray<ButtonAttachment> buttonAttachments;

@@ -37,11 +37,11 @@ EditorOnScreen run(const juce::StringArray& command)
         const auto words = juce::StringArray::fromTokens(line, " ", "");
         const auto rest = line.fromFirstOccurrenceOf(" ", false, false);
         if (words[0] == "view" && words.size() == 3)
-            result.view = { 0, 0, words[1].getIntValue(), words[2].getIntValue() };
+            result.views.push_back(result.view = { 0, 0, words[1].getIntValue(), words[2].getIntValue() });
         else if (words[0] == "window" && words.size() == 5)
-            result.window = rectangleFrom(words, 1);
+            result.windows.push_back(result.window = rectangleFrom(words, 1));
         else if (words[0] == "host" && words.size() == 5)
-            result.host = rectangleFrom(words, 1);
+            result.hosts.push_back(result.host = rectangleFrom(words, 1));
         else if (words[0] == "pixel")
             result.pixels.add(rest);
         else if (words[0] == "grabbed")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
+#include <vector>
 
 // One run of `korvane-testhost editor` in a process of its own (the plug-in's desktop zoom is
 // process-wide) under a private Xvfb with a fresh HOME (tools/testhost/with-xvfb.sh).
@@ -10,8 +11,9 @@ struct EditorOnScreen
     juce::String output; // standard output and error, for failure messages
 
     // From --size: the view size the host took from the plug-in, the plug-in's X window and
-    // the host's top-level window on the screen.
+    // the host's top-level window on the screen; the last --size, and each one in order.
     juce::Rectangle<int> view, window, host;
+    std::vector<juce::Rectangle<int>> views, windows, hosts;
     juce::StringArray pixels;  // "X Y RRGGBB" per --pixel
     juce::StringArray grabbed; // "FILE W H" per --grab
     juce::StringArray params;  // "NAME VALUE TEXT" per --param

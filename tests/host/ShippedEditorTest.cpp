@@ -29,6 +29,7 @@ constexpr Box zoom100 { 50, 42, 50, 25 }, zoom150 { 99, 42, 50, 25 }, zoom200 { 
 constexpr Box designBox { 75, 142, 50, 25 }, designRack { 124, 142, 50, 25 };
 // The same on "rack".
 constexpr Box rackSettingsButton { 34, 23, 22, 26 };
+constexpr Box rackZoom100 { 14, 33, 50, 23 }, rackZoom150 { 63, 33, 50, 23 }, rackZoom200 { 112, 33, 50, 23 };
 constexpr Box rackDesignBox { 237, 33, 50, 23 }, rackDesignRack { 286, 33, 50, 23 };
 
 juce::String at(juce::Point<int> p, double zoom = 1.0)
@@ -230,15 +231,13 @@ TEST_F(ShippedEditor, ZoomIsStoredAndTheNextEditorStartsThereWithItsButtonToggle
     EXPECT_EQ(clicked.view, juce::Rectangle<int>(375, 657)) << clicked.output;
     EXPECT_EQ(stored("scaling").getDoubleValue(), 1.5) << stored("scaling");
 
-    // The host's frame, not the plug-in's own X window: opened at a stored zoom, that window first
-    // comes up zoomed twice (clipped by the frame, so nothing shows) and only later takes the
-    // view's size.
     auto script = juce::StringArray { "--size" };
     script.addArray(overlayPixels(1.5));
     const auto next = open(script);
     ASSERT_EQ(next.exitCode, 0) << next.output;
     EXPECT_EQ(next.view, juce::Rectangle<int>(375, 657)) << next.output;
     EXPECT_EQ(next.host.getWidth(), 375) << next.output;
+    EXPECT_EQ(next.window.getWidth(), 375) << next.output;
     expectToggles(next, 1.5, { false, true, false, true, false });
 }
 
@@ -294,9 +293,63 @@ TEST_F(ShippedEditor, EachDesignShowsItsOwnPanelAtItsZoom)
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NEAR(run.view.getWidth(), c.view.getWidth(), 1) << c.design << " " << c.scaling << "\n" << run.output;
         EXPECT_NEAR(run.view.getHeight(), c.view.getHeight(), 1) << c.design << " " << c.scaling << "\n" << run.output;
+        EXPECT_EQ(run.window.getWidth(), run.view.getWidth()) << c.design << " " << c.scaling << "\n" << run.output;
+        EXPECT_EQ(run.window.getHeight(), run.view.getHeight()) << c.design << " " << c.scaling << "\n" << run.output;
         const bool box = juce::String(c.design) == "default";
         expectPanel(run, box ? "AP_Panel_72dpi.png" : "APR_Panel_72dpi.png", box ? boxPanelPoints : rackPanelPoints,
                     c.zoom);
+    }
+}
+
+// In a host that never sizes the plug-in's own window and follows every resize request (the VST3
+// SDK's reference host, most DAWs not built on JUCE), from any stored zoom: the plug-in's window
+// is the host's frame from the start, and each zoom button asks for the design's size times its
+// zoom. Opened at a stored zoom, the window had come up zoomed twice, and the first click had
+// asked for the stored zoom times too much.
+TEST_F(ShippedEditor, FromAnyStoredZoomThePluginWindowIsTheFrameAndEachZoomAsksForTheDesignTimesIt)
+{
+    struct Case
+    {
+        const char* design;
+        const char* scaling; // null: nothing stored
+        double zoom;
+    };
+    for (const auto& c : { Case { "default", nullptr, 1.0 }, Case { "default", "2", 2.0 }, Case { "rack", "2", 2.0 },
+                           Case { "rack", "1.5", 1.5 } })
+    {
+        const bool box = juce::String(c.design) == "default";
+        if (c.scaling != nullptr)
+            storeSettings({ { "design", c.design }, { "scaling", c.scaling } });
+        else
+            storeSettings({ { "design", c.design } });
+        const auto design = box ? juce::Point<double>(250, 438) : juce::Point<double>(754, 69);
+        const auto& settings = box ? settingsButton : rackSettingsButton;
+        const auto& zoom1 = box ? zoom100 : rackZoom100;
+        const auto& zoom15 = box ? zoom150 : rackZoom150;
+        const auto& zoom2 = box ? zoom200 : rackZoom200;
+        // Opened, then 1x, 2x and 1.5x, each clicked at the zoom the one before left.
+        const auto run = open({ "--sdk-frame", "--size", "--click", at(settings.centre(), c.zoom), "--click",
+                                at(zoom1.centre(), c.zoom), "--wait", "300", "--size", "--click", at(zoom2.centre()),
+                                "--wait", "300", "--size", "--click", at(zoom15.centre(), 2.0), "--wait", "300",
+                                "--size" });
+        const auto label = juce::String(c.design) + " at " + (c.scaling != nullptr ? c.scaling : "none") + "\n"
+                           + run.output;
+        ASSERT_EQ(run.exitCode, 0) << label;
+        const double zooms[] = { c.zoom, 1.0, 2.0, 1.5 };
+        ASSERT_EQ(run.views.size(), 4u) << label;
+        ASSERT_EQ(run.windows.size(), 4u) << label;
+        ASSERT_EQ(run.hosts.size(), 4u) << label;
+        for (size_t i = 0; i < 4; ++i)
+        {
+            const auto width = design.x * zooms[i], height = design.y * zooms[i];
+            const auto step = label + "step " + juce::String((int) i) + " at " + juce::String(zooms[i]);
+            EXPECT_NEAR(run.views[i].getWidth(), width, 1.0) << step;
+            EXPECT_NEAR(run.views[i].getHeight(), height, 1.0) << step;
+            EXPECT_EQ(run.windows[i].getWidth(), run.views[i].getWidth()) << step;
+            EXPECT_EQ(run.windows[i].getHeight(), run.views[i].getHeight()) << step;
+            EXPECT_EQ(run.hosts[i].getWidth(), run.views[i].getWidth()) << step;
+            EXPECT_EQ(run.hosts[i].getHeight(), run.views[i].getHeight()) << step;
+        }
     }
 }
 

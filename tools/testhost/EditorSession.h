@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorWindows.h"
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <memory>
 
@@ -9,24 +10,21 @@ namespace testhost
 // (for a VST3, the IPlugView behind JUCE's VST3 window) inside a top-level window of the
 // host on the desktop. The host window follows the editor's size, as a DAW's does when the
 // plug-in resizes its view. Needs an X server; close before the instance goes.
-class EditorSession
+class EditorSession : public EditorWindows
 {
 public:
     EditorSession(juce::AudioPluginInstance& instance, juce::Point<int> windowTopLeft);
-    ~EditorSession();
+    ~EditorSession() override;
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;
 
-    bool isOpen() const { return editor != nullptr && window.isOnDesktop(); }
+    bool isOpen() const override { return editor != nullptr && window.isOnDesktop(); }
 
-    // The editor's size as the host sees it: what JUCE's host took from the plug-in's view
-    // (its getSize, then every resizeView), in the host's pixels.
-    juce::Rectangle<int> getViewBounds() const;
+    juce::Rectangle<int> getViewBounds() const override;
 
-    // X windows: the host's top-level window, and the window JUCE's host hands the plug-in
-    // to embed its own in (0 when the editor is not an embedded one).
-    unsigned long getHostWindowId() const;
-    unsigned long getEmbeddingWindowId() const;
+    // The embedding window is the one JUCE's host hands the plug-in to embed its own in.
+    unsigned long getHostWindowId() const override;
+    unsigned long getEmbeddingWindowId() const override;
 
 private:
     struct HostWindow : juce::Component, juce::ComponentListener

@@ -1,7 +1,9 @@
-// korvane-testhost editor [--at X,Y] [action ...]
+// korvane-testhost editor [--at X,Y] [--sdk-frame] [action ...]
 //
 // Opens the built module's editor as a DAW does (JUCE's VST3 hosting, the plug-in's view
-// embedded in a top-level window of the host at X,Y, 40,30 by default), waits until the
+// embedded in a top-level window of the host at X,Y, 40,30 by default; with --sdk-frame, as a
+// host made of the VST3 SDK's interfaces alone embeds it, which never sizes the plug-in's own
+// window and has no host parameters or audio for --set, --param, --play), waits until the
 // plug-in's own X window is on screen and has kept its geometry for a moment, then runs the
 // actions in the order given (with none, --size). Positions are relative to the editor's
 // top-left on screen, that is the plug-in's X window.
@@ -37,6 +39,7 @@
 #include "EditorSession.h"
 #include "HostedParameters.h"
 #include "PluginHost.h"
+#include "SdkFrameSession.h"
 #include "XScreen.h"
 #include <cmath>
 #include <cstdio>
@@ -88,8 +91,9 @@ void printRectangle(const char* key, juce::Rectangle<int> r)
 class EditorScript
 {
 public:
-    EditorScript(testhost::PluginHost& hostToUse, juce::AudioProcessor& instanceToUse,
-                 const testhost::EditorSession& sessionToUse, const XScreen& screenToUse)
+    // Without an instance, the actions on host parameters and audio fail.
+    EditorScript(testhost::PluginHost* hostToUse, juce::AudioProcessor* instanceToUse,
+                 const testhost::EditorWindows& sessionToUse, const XScreen& screenToUse)
         : host(hostToUse), instance(instanceToUse), session(sessionToUse), screen(screenToUse)
     {
     }
@@ -116,6 +120,13 @@ public:
 
     bool run(const Action& action)
     {
+        const bool onInstance = action.name == "--param" || action.name == "--set" || action.name == "--play"
+                                || action.name == "--silence" || action.name == "--another-editor";
+        if (onInstance && instance == nullptr)
+        {
+            fail(action.name + " needs JUCE's hosting, not --sdk-frame");
+            return false;
+        }
         if (action.name == "--size")
             return printSizes();
         if (action.name == "--wait")
@@ -156,7 +167,7 @@ private:
     bool openAndCloseAnotherEditor()
     {
         juce::String error;
-        auto other = host.createInstance(48000.0, 512, error);
+        auto other = host->createInstance(48000.0, 512, error);
         if (other == nullptr)
         {
             fail(error);
@@ -165,7 +176,7 @@ private:
         bool settled = false;
         {
             const testhost::EditorSession otherSession(*other, { 1000, 30 });
-            EditorScript otherScript(host, *other, otherSession, screen);
+            EditorScript otherScript(host, other.get(), otherSession, screen);
             settled = otherSession.isOpen() && otherScript.waitForPluginWindow(30000);
             if (settled)
                 printRectangle("another", otherScript.editorArea());
@@ -232,7 +243,7 @@ private:
 
     bool printParameter(const juce::String& name) const
     {
-        auto* parameter = testhost::findParameter(instance, name);
+        auto* parameter = testhost::findParameter(*instance, name);
         if (parameter == nullptr)
         {
             fail("the plug-in has no parameter named " + name);
@@ -246,13 +257,13 @@ private:
     bool setParameter(const juce::String& assignment) const
     {
         const auto name = assignment.upToLastOccurrenceOf("=", false, false);
-        auto* parameter = testhost::findParameter(instance, name);
+        auto* parameter = testhost::findParameter(*instance, name);
         if (parameter == nullptr)
         {
             fail("the plug-in has no parameter named " + name);
             return false;
         }
-        testhost::setParameter(instance, *parameter,
+        testhost::setParameter(*instance, *parameter,
                                assignment.fromLastOccurrenceOf("=", false, false).getFloatValue());
         return true;
     }
@@ -261,8 +272,8 @@ private:
     bool play(int milliseconds, float amplitude) const
     {
         constexpr int blockSize = 512;
-        const auto rate = instance.getSampleRate() > 0.0 ? instance.getSampleRate() : 48000.0;
-        const int channels = std::max(instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels());
+        const auto rate = instance->getSampleRate() > 0.0 ? instance->getSampleRate() : 48000.0;
+        const int channels = std::max(instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels());
         juce::AudioBuffer<float> block(std::max(channels, 1), blockSize);
         juce::MidiBuffer midi;
         const auto blockMilliseconds = std::max(1, (int) (1000.0 * blockSize / rate));
@@ -278,7 +289,7 @@ private:
                     block.setSample(channel, i, sample);
             }
             const auto before = threadCpuMilliseconds();
-            instance.processBlock(block, midi);
+            instance->processBlock(block, midi);
             inAudio += threadCpuMilliseconds() - before;
             midi.clear();
             runLoop(blockMilliseconds);
@@ -303,10 +314,10 @@ private:
         return true;
     }
 
-    testhost::PluginHost& host;
-    juce::AudioProcessor& instance;
+    testhost::PluginHost* host;
+    juce::AudioProcessor* instance;
     mutable juce::int64 phase = 0;
-    const testhost::EditorSession& session;
+    const testhost::EditorWindows& session;
     const XScreen& screen;
 };
 
@@ -315,13 +326,18 @@ bool takesPoint(const juce::String& name)
     return name == "--click" || name == "--pixel" || name == "--at";
 }
 
-// Null when the script is malformed; `at` takes the window's position.
-std::optional<std::vector<Action>> parseScript(const juce::StringArray& args, juce::Point<int>& at)
+// Null when the script is malformed; `at` takes the window's position, `sdkFrame` the choice of host.
+std::optional<std::vector<Action>> parseScript(const juce::StringArray& args, juce::Point<int>& at, bool& sdkFrame)
 {
     std::vector<Action> actions;
     for (int i = 1; i < args.size(); ++i)
     {
         const auto& name = args[i];
+        if (name == "--sdk-frame")
+        {
+            sdkFrame = true;
+            continue;
+        }
         const bool needsArgument = takesPoint(name) || name == "--wait" || name == "--grab" || name == "--grab-screen"
                                    || name == "--param" || name == "--set" || name == "--play"
                                    || name == "--silence" || name == "--drag";
@@ -371,10 +387,39 @@ std::optional<std::vector<Action>> parseScript(const juce::StringArray& args, ju
 }
 } // namespace
 
+namespace
+{
+// Runs the script on an open editor; 0, or 1 when the editor is not shown or an action fails.
+int runScript(const std::vector<Action>& actions, testhost::PluginHost* host, juce::AudioProcessor* instance,
+              const testhost::EditorWindows& session, const XScreen& screen)
+{
+    EditorScript script(host, instance, session, screen);
+    if (!session.isOpen())
+    {
+        fail("the plug-in gave no editor");
+        return 1;
+    }
+    if (!script.waitForPluginWindow(30000))
+    {
+        fail("the plug-in's window did not settle on screen within 30 s");
+        return 1;
+    }
+    for (const auto& action : actions)
+    {
+        const bool done = script.run(action);
+        std::fflush(stdout);
+        if (!done)
+            return 1;
+    }
+    return 0;
+}
+} // namespace
+
 int runEditorCommand(const juce::StringArray& args)
 {
     juce::Point<int> at(40, 30);
-    const auto actions = parseScript(args, at);
+    bool sdkFrame = false;
+    const auto actions = parseScript(args, at, sdkFrame);
     if (!actions.has_value())
         return 2;
 
@@ -384,6 +429,17 @@ int runEditorCommand(const juce::StringArray& args)
         fail("no X display (DISPLAY is \"" + juce::SystemStats::getEnvironmentVariable("DISPLAY", {})
              + "\"); tools/testhost/with-xvfb.sh runs a command under a private Xvfb");
         return 1;
+    }
+
+    if (sdkFrame)
+    {
+        int result = 0;
+        {
+            const testhost::SdkFrameSession session(KORVANE_VST3_PATH, at);
+            result = runScript(*actions, nullptr, nullptr, session, screen);
+        }
+        runLoop(50);
+        return result;
     }
 
     testhost::PluginHost host(KORVANE_VST3_PATH);
@@ -398,25 +454,7 @@ int runEditorCommand(const juce::StringArray& args)
     int result = 0;
     {
         const testhost::EditorSession session(*instance, at);
-        EditorScript script(host, *instance, session, screen);
-        if (!session.isOpen())
-        {
-            fail("the plug-in gave no editor");
-            result = 1;
-        }
-        else if (!script.waitForPluginWindow(30000))
-        {
-            fail("the plug-in's window did not settle on screen within 30 s");
-            result = 1;
-        }
-        for (const auto& action : *actions)
-        {
-            if (result != 0)
-                break;
-            if (!script.run(action))
-                result = 1;
-            std::fflush(stdout);
-        }
+        result = runScript(*actions, &host, instance.get(), session, screen);
     }
     runLoop(50);
     instance.reset();
