@@ -1,6 +1,7 @@
 #include "ForwardingFactory.h"
 #include "BlockSplittingComponent.h"
 #include "StepSnappingController.h"
+#include "WindowManagerAtoms.h"
 #include <cstring>
 
 // JUCE's VST3 wrapper is compiled with its factory entry renamed to this (see the plug-in's
@@ -121,6 +122,8 @@ tresult PLUGIN_API ForwardingFactory::createInstance(FIDString cid, FIDString in
 {
     if (object == nullptr)
         return kInvalidArgument;
+    // JUCE's first instance opens its X connection and reads the window manager's atoms.
+    const WindowManagerAtoms atoms;
     if (cid != nullptr && interfaceId != nullptr)
     {
         if (isOfCategory(cid, kVstAudioEffectClass))

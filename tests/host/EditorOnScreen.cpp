@@ -48,6 +48,10 @@ EditorOnScreen run(const juce::StringArray& command)
             result.grabbed.add(rest);
         else if (words[0] == "param")
             result.params.add(rest);
+        else if (words[0] == "atom")
+            result.atoms.add(rest);
+        else if (words[0] == "edits" && words.size() == 2)
+            result.edits = words[1].getIntValue();
     }
     return result;
 }
@@ -56,6 +60,13 @@ EditorOnScreen run(const juce::StringArray& command)
 EditorOnScreen runEditorUnderXvfb(const juce::StringArray& script)
 {
     juce::StringArray command { KORVANE_WITH_XVFB, KORVANE_TESTHOST_COMMAND, "editor" };
+    command.addArray(script);
+    return run(command);
+}
+
+EditorOnScreen runSdkEditorUnderXvfb(const juce::StringArray& script)
+{
+    juce::StringArray command { KORVANE_WITH_XVFB, KORVANE_TESTHOST_COMMAND, "sdk-editor" };
     command.addArray(script);
     return run(command);
 }

@@ -17,6 +17,8 @@ struct EditorOnScreen
     juce::StringArray pixels;  // "X Y RRGGBB" per --pixel
     juce::StringArray grabbed; // "FILE W H" per --grab
     juce::StringArray params;  // "NAME VALUE TEXT" per --param
+    juce::StringArray atoms;   // sdk-editor: "NAME present|absent", checked before the module loads
+    int edits = -1;            // sdk-editor: the performEdit calls the plug-in made to the host
 
     // The colour --pixel read at (x, y), or transparent black when it was not read.
     juce::Colour pixelAt(int x, int y) const;
@@ -35,6 +37,11 @@ EditorOnScreen runEditorWithoutAssetsFolder(const juce::File& home, const juce::
 // What a command run with the assets folder hidden that way finds in that folder (a check of the
 // mechanism itself): the names of its files, one a line.
 juce::String listAssetsFolderWhileHidden();
+
+// `script` is the sdk-editor command's arguments (see tools/testhost/cli/SdkEditorCommand.cpp):
+// the editor in a host of the SDK's interfaces and plain Xlib that leaves X errors fatal, under
+// a private Xvfb no window manager ever served.
+EditorOnScreen runSdkEditorUnderXvfb(const juce::StringArray& script);
 
 // The same command with no display at all.
 EditorOnScreen runEditorWithoutDisplay(const juce::StringArray& script);

@@ -28,6 +28,11 @@ juce::Rectangle<int> XScreen::rootBounds() const
     return { 0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen) };
 }
 
+bool XScreen::hasAtom(const char* name) const
+{
+    return display != nullptr && XInternAtom(display, name, True) != None;
+}
+
 std::optional<XScreen::Geometry> XScreen::geometryOf(WindowId window) const
 {
     if (display == nullptr || window == 0)

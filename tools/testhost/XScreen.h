@@ -33,6 +33,9 @@ public:
     bool hasXTest() const { return xtest; }
     juce::Rectangle<int> rootBounds() const;
 
+    // Whether some client has created the atom `name` (asked without creating it).
+    bool hasAtom(const char* name) const;
+
     std::optional<Geometry> geometryOf(WindowId window) const;
     std::vector<WindowId> childrenOf(WindowId window) const; // bottom to top
 
