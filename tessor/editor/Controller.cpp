@@ -373,7 +373,7 @@ void Controller::setToggable(std::string path, bool toggable)
 
 juce::PropertiesFile& Controller::userSettings()
 {
-    return *settings->getUserSettings(); // opened on first use
+    return settings->user(); // opened on first use
 }
 
 double Controller::getDoubleValue(std::string key, double defaultValue)

@@ -7,6 +7,7 @@
 #include "Machine.h"
 #include "MeterBinding.h"
 #include "ScriptHooks.h"
+#include "SettingsStore.h"
 #include "UrlLauncher.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -85,7 +86,7 @@ public:
     juce::OwnedArray<SliderAttachment> sliderAttachments;
     juce::OwnedArray<ButtonAttachment> buttonAttachments;
     juce::OwnedArray<MeterBinding> meterBindings;
-    std::shared_ptr<juce::ApplicationProperties> settings; // shared by the open editors
+    std::shared_ptr<SettingsStore> settings; // shared by the open editors
 
 private:
     juce::ValueTree findDesign(const juce::String& name) const;
