@@ -10,6 +10,7 @@
 #include "Motherboard.h"
 #include "SharedLookAndFeel.h"
 #include "SharedSettings.h"
+#include "UrlLauncher.h"
 
 #include <cmath>
 #include <cstring>
@@ -284,7 +285,7 @@ juce::Component* Controller::findChildWithPath(juce::Component* parent, juce::St
 
 void Controller::openUrl(std::string url)
 {
-    urlLauncher.open(textOf(url));
+    UrlLauncher::open(textOf(url));
 }
 
 std::string Controller::toBase64(std::string text)

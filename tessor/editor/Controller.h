@@ -8,7 +8,6 @@
 #include "MeterBinding.h"
 #include "ScriptHooks.h"
 #include "SettingsStore.h"
-#include "UrlLauncher.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -102,7 +101,6 @@ private:
     // Every call into the editor state runs under the editor's script budget; onPaint, called on
     // every repaint, reports its first failure only and is not called again once stopped.
     ScriptHooks hooks { luaState };
-    UrlLauncher urlLauncher;
 
     // Every script function holds this; cleared first on destruction, so a function called while
     // the states close (a finaliser, a kept function) reaches nothing that is gone.
