@@ -36,7 +36,7 @@ bool UrlLauncher::open(const juce::String& url)
     if (!isLaunchable(url))
         return false;
     const auto address = addressFor(url);
-    // No argument reaches a program as an option, whatever the text.
+    // What is launched passes too: it starts with its scheme, so no program takes it for an option.
     if (!isLaunchable(address))
         return false;
     return DetachedProcess::start(browsers(), address);
