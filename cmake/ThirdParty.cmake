@@ -26,8 +26,9 @@ set(RESAMPLE_DIR ${KORVANE_THIRD_PARTY}/libresample)
 add_library(korvane_resample STATIC
   ${RESAMPLE_DIR}/src/resample.c ${RESAMPLE_DIR}/src/resamplesubs.c ${RESAMPLE_DIR}/src/filterkit.c)
 target_include_directories(korvane_resample SYSTEM PUBLIC ${RESAMPLE_DIR}/include)
-# What its configure script would find on this platform.
-file(WRITE ${CMAKE_BINARY_DIR}/resample-config/config.h "#define HAVE_INTTYPES_H 1\n")
+# What its configure script would find on this platform. Written only when its content changes,
+# so a configure run does not recompile libresample and relink the module.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/resample-config/config.h CONTENT "#define HAVE_INTTYPES_H 1\n")
 target_include_directories(korvane_resample PRIVATE ${CMAKE_BINARY_DIR}/resample-config)
 target_compile_options(korvane_resample PRIVATE -w)
 set_target_properties(korvane_resample PROPERTIES

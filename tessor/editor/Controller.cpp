@@ -10,6 +10,7 @@
 #include "Motherboard.h"
 #include "SharedLookAndFeel.h"
 #include "SharedSettings.h"
+#include "UrlLauncher.h"
 
 #include <cmath>
 #include <cstring>
@@ -301,7 +302,7 @@ juce::Component* Controller::findChildWithPath(juce::Component* parent, juce::St
 
 void Controller::openUrl(std::string url)
 {
-    urlLauncher.open(textOf(url));
+    UrlLauncher::open(textOf(url));
 }
 
 std::string Controller::toBase64(std::string text)
@@ -390,7 +391,7 @@ void Controller::setToggable(std::string path, bool toggable)
 
 juce::PropertiesFile& Controller::userSettings()
 {
-    return *settings->getUserSettings(); // opened on first use
+    return settings->user(); // opened on first use
 }
 
 double Controller::getDoubleValue(std::string key, double defaultValue)

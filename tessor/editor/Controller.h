@@ -7,7 +7,7 @@
 #include "Machine.h"
 #include "MeterBinding.h"
 #include "ScriptHooks.h"
-#include "UrlLauncher.h"
+#include "SettingsStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -87,7 +87,7 @@ public:
     juce::OwnedArray<SliderAttachment> sliderAttachments;
     juce::OwnedArray<ButtonAttachment> buttonAttachments;
     juce::OwnedArray<MeterBinding> meterBindings;
-    std::shared_ptr<juce::ApplicationProperties> settings; // shared by the open editors
+    std::shared_ptr<SettingsStore> settings; // shared by the open editors
 
 private:
     juce::ValueTree findDesign(const juce::String& name) const;
@@ -103,7 +103,6 @@ private:
     // Every call into the editor state runs under the editor's script budget; onPaint, called on
     // every repaint, reports its first failure only and is not called again once stopped.
     ScriptHooks hooks { luaState };
-    UrlLauncher urlLauncher;
 
     // Every script function holds this; cleared first on destruction, so a function called while
     // the states close (a finaliser, a kept function) reaches nothing that is gone.

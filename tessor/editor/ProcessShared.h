@@ -7,7 +7,8 @@
 // One object per key and process, alive while somebody holds it: the first acquire builds it,
 // the last holder to let go destroys it, on that holder's thread. Nothing outlives its holders,
 // so nothing is left for static destruction after the framework has shut down, and the next
-// acquire starts afresh. Message thread only.
+// acquire starts afresh; and the objects live as long as their holders, in whatever order
+// static objects are destroyed. Message thread only.
 template <typename Key, typename T>
 class ProcessShared
 {
@@ -36,9 +37,12 @@ private:
             live.erase(found);
     }
 
+    // Never destroyed. A host may close its last editor from a static object of its own during
+    // exit(), after this library's statics are gone (the host's were made first), and the
+    // holders still let go through here.
     static std::map<Key, std::weak_ptr<T>>& registry()
     {
-        static std::map<Key, std::weak_ptr<T>> live;
-        return live;
+        static auto* const live = new std::map<Key, std::weak_ptr<T>>();
+        return *live;
     }
 };

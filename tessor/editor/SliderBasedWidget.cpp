@@ -97,6 +97,30 @@ double SliderBasedWidget::snapValue(double attemptedValue, juce::Slider::DragMod
     return (attemptedValue - zeroSnapWidth) * maximum / (maximum - zeroSnapWidth);
 }
 
+void SliderBasedWidget::mouseEnter(const juce::MouseEvent& event)
+{
+    juce::Slider::mouseEnter(event);
+    popupTrail.follow(getCurrentPopupDisplay());
+}
+
+void SliderBasedWidget::mouseMove(const juce::MouseEvent& event)
+{
+    juce::Slider::mouseMove(event);
+    popupTrail.follow(getCurrentPopupDisplay());
+}
+
+void SliderBasedWidget::mouseDown(const juce::MouseEvent& event)
+{
+    juce::Slider::mouseDown(event);
+    popupTrail.follow(getCurrentPopupDisplay());
+}
+
+void SliderBasedWidget::mouseDrag(const juce::MouseEvent& event)
+{
+    juce::Slider::mouseDrag(event);
+    popupTrail.follow(getCurrentPopupDisplay());
+}
+
 void SliderBasedWidget::imageChanged(const juce::var& value)
 {
     Widget::imageChanged(value);

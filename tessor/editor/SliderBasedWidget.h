@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PopupTrail.h"
 #include "Widget.h"
 
 // Knobs, faders, meters, pitch wheels, value displays and up-down buttons: one framework slider
@@ -25,6 +26,14 @@ public:
     void imageChanged(const juce::var& value) override;
     void insetsChanged(const juce::var& firstInset, const juce::var& secondInset) override;
 
+    // The framework shows the value popup from these.
+    void mouseEnter(const juce::MouseEvent& event) override;
+    void mouseMove(const juce::MouseEvent& event) override;
+    void mouseDown(const juce::MouseEvent& event) override;
+    void mouseDrag(const juce::MouseEvent& event) override;
+
 private:
     void applyKindSettings();
+
+    PopupTrail popupTrail { *this };
 };

@@ -1,50 +1,43 @@
 #include "UrlLauncher.h"
 
+#include "DetachedProcess.h"
+
 namespace
 {
-// Characters a shell or a shell-script launcher could take for syntax; xdg-open itself is a
-// script. A support address needs none of them ("?", "=", "&", "%" and "+" pass).
-bool isRefusedCharacter(juce::juce_wchar c)
+bool hasControlCharacter(const juce::String& text)
 {
-    return c < 0x20 || c == 0x7f || c == '$' || c == '`' || c == '"' || c == '\\' || c == '\'';
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+        if (*p < 0x20 || *p == 0x7f)
+            return true;
+    return false;
 }
 } // namespace
-
-UrlLauncher::~UrlLauncher()
-{
-    forgetFinished();
-}
 
 bool UrlLauncher::isLaunchable(const juce::String& url)
 {
     const bool knownScheme = url.startsWithIgnoreCase("http://") || url.startsWithIgnoreCase("https://")
                              || url.startsWithIgnoreCase("mailto:");
-    if (!knownScheme)
-        return false;
-    for (auto p = url.getCharPointer(); !p.isEmpty(); ++p)
-        if (isRefusedCharacter(*p))
-            return false;
-    return true;
+    return knownScheme && !hasControlCharacter(url);
+}
+
+juce::String UrlLauncher::addressFor(const juce::String& url)
+{
+    return juce::URL(url).toString(true);
+}
+
+juce::StringArray UrlLauncher::browsers()
+{
+    return { "xdg-open",      "/etc/alternatives/x-www-browser", "firefox", "mozilla", "google-chrome",
+             "chromium-browser", "opera",                           "konqueror" };
 }
 
 bool UrlLauncher::open(const juce::String& url)
 {
-    forgetFinished();
     if (!isLaunchable(url))
         return false;
-
-    // No stream flags: the child's output goes to /dev/null rather than into a pipe that closes
-    // with this object, so it cannot die of SIGPIPE.
-    auto process = std::make_unique<juce::ChildProcess>();
-    if (!process->start(juce::StringArray { "xdg-open", url }, 0))
+    const auto address = addressFor(url);
+    // What is launched passes too: it starts with its scheme, so no program takes it for an option.
+    if (!isLaunchable(address))
         return false;
-    launches.add(process.release());
-    return true;
-}
-
-void UrlLauncher::forgetFinished()
-{
-    for (int i = launches.size(); --i >= 0;)
-        if (!launches.getUnchecked(i)->isRunning())
-            launches.remove(i);
+    return DetachedProcess::start(browsers(), address);
 }

@@ -430,4 +430,46 @@ TEST_F(ShippedEditor, TheEditorLeftOpenWhenAnotherClosesStillTakesClicksAndRepai
     ASSERT_EQ(images.size(), 2u) << run.output;
     EXPECT_GT(changedPixels(images[0], images[1], monoButton), 20) << run.output;
 }
+
+// The value popup is a desktop window: it opens when the mouse comes to rest on a knob and must
+// be gone 2 s after the last movement, leaving the screen as it was before. The overlay's "CLOSE"
+// lies over the dry/wet knob in both designs, so every close opens that knob's popup as the
+// overlay goes.
+class ValuePopup : public ShippedEditor
+{
+protected:
+    // Grabs the screen before the gesture, right after it and 2.5 s later; the popup must show in
+    // the second and be gone from the third.
+    void expectGoneAfterTimeOut(const juce::String& what, const juce::StringArray& gesture)
+    {
+        auto script = juce::StringArray { "--grab-screen", grabFile(0) };
+        script.addArray(gesture);
+        script.addArray({ "--grab-screen", grabFile(1), "--wait", "2500", "--grab-screen", grabFile(2) });
+        const auto run = open(script);
+        ASSERT_EQ(run.exitCode, 0) << what << "\n" << run.output;
+        const auto images = grabs(run);
+        ASSERT_EQ(images.size(), 3u) << what << "\n" << run.output;
+        const Box screen { 0, 0, images[0].getWidth(), images[0].getHeight() };
+        EXPECT_GT(changedPixels(images[0], images[1], screen), 200) << what << ": no popup came up\n" << run.output;
+        EXPECT_EQ(changedPixels(images[0], images[2], screen), 0) << what << ": the popup is still on screen\n"
+                                                                  << run.output;
+    }
+};
+
+constexpr Box dryWetKnob { 179, 358, 69, 78 };
+constexpr Box closeButton { 174, 401, 63, 25 }, rackCloseButton { 680, 33, 61, 23 };
+
+TEST_F(ValuePopup, LeavesTheScreenAsItWasTwoSecondsAfterTheMouseRestsOnAKnob)
+{
+    expectGoneAfterTimeOut("prescaler", { "--move", at(prescalerKnob.centre()) });
+    expectGoneAfterTimeOut("dry/wet", { "--move", at(dryWetKnob.centre()) });
+}
+
+TEST_F(ValuePopup, OfTheDryWetKnobUnderCloseGoesAwayByItselfInBothDesigns)
+{
+    expectGoneAfterTimeOut("Box", { "--click", at(settingsButton.centre()), "--click", at(closeButton.centre()) });
+    storeSettings({ { "design", "rack" } });
+    expectGoneAfterTimeOut("Rack",
+                           { "--click", at(rackSettingsButton.centre()), "--click", at(rackCloseButton.centre()) });
+}
 } // namespace

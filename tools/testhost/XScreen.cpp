@@ -63,6 +63,15 @@ std::vector<XScreen::WindowId> XScreen::childrenOf(WindowId window) const
     return result;
 }
 
+bool XScreen::move(juce::Point<int> onRoot) const
+{
+    if (display == nullptr || !xtest)
+        return false;
+    XTestFakeMotionEvent(display, DefaultScreen(display), onRoot.x, onRoot.y, CurrentTime);
+    XSync(display, False);
+    return true;
+}
+
 bool XScreen::click(juce::Point<int> onRoot, int button) const
 {
     if (display == nullptr || !xtest)

@@ -39,6 +39,9 @@ public:
     std::optional<Geometry> geometryOf(WindowId window) const;
     std::vector<WindowId> childrenOf(WindowId window) const; // bottom to top
 
+    // Moves the pointer to the point (root coordinates), no button pressed.
+    bool move(juce::Point<int> onRoot) const;
+
     // Moves the pointer to the point (root coordinates), presses and releases the button.
     bool click(juce::Point<int> onRoot, int button = 1) const;
 

@@ -1,6 +1,10 @@
 #include "ControllerFixture.h"
 
 #include "IDs.h"
+#include "OutputCount.h"
+#include "StdoutCapture.h"
+
+#include <filesystem>
 
 namespace controllertest
 {
@@ -109,14 +113,78 @@ TEST_F(SettingsStore, AnUnsavedChangeIsWrittenWhenTheLastEditorCloses)
     EXPECT_EQ(storedValues()["design"], "rack");
 }
 
-TEST_F(SettingsStore, ASeparatorInTheDocumentsNamesDoesNotLeadTheFileOutOfItsFolder)
+// Every *.settings file below the folder, hidden folders included (JUCE's directory iterator
+// skips names made only of dots).
+juce::Array<juce::File> settingsFilesUnder(const juce::File& folder)
 {
-    Device device(machineDocument(fixtureControllerSection(), "../../escaped", "../up"));
-    device.open().runLuaCode("Settings.setStringValue('k', 'v')\nSettings.saveIfNeeded()");
-    const auto written = environment.home().findChildFiles(juce::File::findFiles, true, "*.settings");
-    ASSERT_EQ(written.size(), 1);
-    EXPECT_TRUE(written[0].isAChildOf(environment.home()));
-    EXPECT_EQ(written[0].getParentDirectory().getParentDirectory(), environment.home());
+    juce::Array<juce::File> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.getFullPathName().toStdString()))
+        if (entry.is_regular_file() && entry.path().extension() == ".settings")
+            found.add(juce::File(entry.path().string()));
+    return found;
+}
+
+// The document's names place the file as written when each is one path component; otherwise,
+// and for names that JUCE would turn into no file at all, the editor opens on a store kept in
+// memory that works for the scripts, writes nothing anywhere and says so in one error line.
+TEST_F(SettingsStore, TheDocumentsNamesPlaceTheFileAsWrittenOrKeepTheStoreInMemory)
+{
+    struct Case
+    {
+        juce::String manufacturer, productId;
+        const char* file; // relative to HOME; null: kept in memory
+    };
+    const auto unique = juce::Uuid().toString();
+    const Case cases[] = {
+        { "Tessor, Inc. #1", "kor:vane", "Tessor, Inc. #1/kor:vane.settings" },
+        { "...", "kor.vane", ".../kor.vane.settings" },
+        { ".maker", "a b", ".maker/a b.settings" },
+        { "Fixture Maker", "", nullptr },
+        { "Fixture Maker", "/", nullptr },
+        { "Fixture Maker", "..", nullptr },
+        { "Fixture Maker", "../" + unique, nullptr },
+        { "", unique, nullptr },
+        { ".", unique, nullptr },
+        { "..", unique, nullptr },
+        { "../..", unique, nullptr },
+        { "a/b", unique, nullptr },
+    };
+    const auto home = environment.home();
+    for (const auto& c : cases)
+    {
+        const auto what = "\"" + c.manufacturer + "\" \"" + c.productId + "\"";
+        Device device(machineDocument(
+            fixtureControllerSection("function onInit() zoom = Settings.getDoubleValue('scaling', 1) end"),
+            xmlAttribute(c.productId), xmlAttribute(c.manufacturer)));
+        const auto output = capturedStdout([&] {
+            auto& editor = device.open();
+            editor.runLuaCode("Settings.setStringValue('design', 'rack')\nSettings.saveIfNeeded()");
+            EXPECT_EQ(luaText(editor, "Settings.getStringValue('design', 'default')"), "rack") << what;
+            EXPECT_EQ(luaText(editor, "zoom"), "1.0") << what;
+            device.close();
+        });
+
+        const auto written = settingsFilesUnder(home);
+        if (c.file != nullptr)
+        {
+            EXPECT_EQ(testsupport::errorLines(output), 0) << what << "\n" << output;
+            ASSERT_EQ(written.size(), 1) << what;
+            EXPECT_EQ(written[0].getFullPathName(), home.getChildFile(c.file).getFullPathName()) << what;
+            EXPECT_TRUE(written[0].loadFileAsString().contains("rack")) << what;
+            written[0].getParentDirectory().deleteRecursively();
+        }
+        else
+        {
+            EXPECT_EQ(testsupport::errorLines(output), 1) << what << "\n" << output;
+            EXPECT_NE(output.find("settings kept in memory"), std::string::npos) << what << "\n" << output;
+            EXPECT_EQ(written.size(), 0) << what << ": " << written[0].getFullPathName();
+            // Where a ".." would have led: HOME's parent and the folder above it.
+            for (const auto& escaped : { home.getParentDirectory().getChildFile(unique + ".settings"),
+                                         home.getParentDirectory().getParentDirectory().getChildFile(unique
+                                                                                                     + ".settings") })
+                EXPECT_FALSE(escaped.exists()) << what << ": " << escaped.getFullPathName();
+        }
+    }
 }
 
 TEST_F(SettingsStore, TwoEditorsShareOneStoreSoNeitherSaveLosesTheOthersChange)

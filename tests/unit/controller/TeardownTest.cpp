@@ -2,6 +2,9 @@
 
 #include "IDs.h"
 
+#include <cstdio>
+#include <sys/wait.h>
+
 namespace controllertest
 {
 namespace
@@ -66,6 +69,25 @@ TEST_F(ControllerTest, OpensAndClosesAHundredTimesReleasingWhatEditorsShare)
         ASSERT_NE(xml, nullptr);
         ASSERT_EQ(xml->getChildByAttribute("name", "cycle")->getIntAttribute("val"), cycle);
     }
+}
+
+// A host that keeps its editor in a static object closes it from exit()'s handlers, after the
+// statics the library made later are gone (tests/children/ExitWithEditorOpen.cpp). The process
+// must end with exit's status, and under the sanitizers without a report.
+TEST_F(ControllerTest, AnEditorThatAHostClosesDuringExitLetsTheProcessEndCleanly)
+{
+    auto* child = popen("'" KORVANE_EXIT_WITH_EDITOR "' 2>&1", "r");
+    ASSERT_NE(child, nullptr);
+    std::string output;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, child)) > 0;)
+        output.append(buffer, got);
+    const int status = pclose(child);
+
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+    EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
 }
 } // namespace
 } // namespace controllertest

@@ -13,6 +13,7 @@
 //                       host X Y W H      the host's top-level window on the screen
 //   --wait MS           runs the message loop for MS milliseconds
 //   --click X,Y         left click through XTest, then runs the message loop for 200 ms
+//   --move X,Y          moves the pointer there through XTest (no button), then 200 ms of loop
 //   --pixel X,Y         pixel X Y RRGGBB  read back from the screen
 //   --grab FILE         the editor's area of the screen as a PNG; prints grabbed FILE W H
 //   --grab-screen FILE  the whole screen as a PNG; prints grabbed FILE W H
@@ -136,6 +137,8 @@ public:
         }
         if (action.name == "--click")
             return click(*parsePoint(action.argument));
+        if (action.name == "--move")
+            return move(*parsePoint(action.argument));
         if (action.name == "--pixel")
             return printPixel(*parsePoint(action.argument));
         if (action.name == "--grab")
@@ -219,6 +222,17 @@ private:
     bool click(juce::Point<int> position) const
     {
         if (!screen.click(editorArea().getPosition() + position))
+        {
+            fail("the X server has no XTest extension");
+            return false;
+        }
+        runLoop(200);
+        return true;
+    }
+
+    bool move(juce::Point<int> position) const
+    {
+        if (!screen.move(editorArea().getPosition() + position))
         {
             fail("the X server has no XTest extension");
             return false;
@@ -323,7 +337,7 @@ private:
 
 bool takesPoint(const juce::String& name)
 {
-    return name == "--click" || name == "--pixel" || name == "--at";
+    return name == "--click" || name == "--move" || name == "--pixel" || name == "--at";
 }
 
 // Null when the script is malformed; `at` takes the window's position, `sdkFrame` the choice of host.
