@@ -120,9 +120,14 @@ std::string script(CaseRandom& random, const Kind& kind, bool withLoops, Click c
 }
 
 // A finaliser's error surfaces once, in whatever call the collector ran in; it is no hook's.
+int finaliserReports(const std::string& output)
+{
+    return testsupport::occurrences(output, "Orva: ERROR: error in __gc metamethod");
+}
+
 int errorReports(const std::string& output)
 {
-    return testsupport::errorLines(output) - testsupport::occurrences(output, "Orva: ERROR: error in __gc metamethod");
+    return testsupport::errorLines(output) - finaliserReports(output);
 }
 
 struct Planned
@@ -203,24 +208,42 @@ void runCase(fuzz::FuzzRun& run, CaseRandom& random, bool withLoops)
     };
     paintRepeatedly("after the build");
 
-    // Each click on a widget whose onClick fails is reported; one that was stopped is not run
-    // again.
-    int expectedReports = 0;
-    const auto clicks = capturedStdout([&] {
-        for (int i = 0; i < panel->widgets.size(); ++i)
+    // One click is one call of onClick at most, which ends one way and prints one line at most.
+    // A finaliser's error that Lua raises in that call (its allocations ran the collector) ends
+    // the call in place of whatever the hook would have done, and is the click's line: a click
+    // whose onClick fails prints exactly one line, its own or a finaliser's. A click whose
+    // onClick loops prints one line until it is stopped (the stop's, which a stopped call
+    // prints whatever ended it), and none once stopped, since it is not run again. Any other
+    // click prints no line of its own.
+    for (int i = 0; i < panel->widgets.size(); ++i)
+    {
+        auto* widget = panel->widgets[i];
+        const auto& p = planned[static_cast<std::size_t>(i)];
+        const auto count = static_cast<int>(random.below(3));
+        bool stopped = false;
+        for (int n = 0; n < count; ++n)
         {
-            auto* widget = panel->widgets[i];
-            const auto& p = planned[static_cast<std::size_t>(i)];
-            const auto count = static_cast<int>(random.below(3));
-            for (int n = 0; n < count; ++n)
-                testsupport::mouse::click(*widget, { 5.0f, 5.0f });
-            if (p.kind->clickRunsOnClick && p.click == Click::fails)
-                expectedReports += count;
-            if (p.kind->clickRunsOnClick && p.click == Click::loops)
-                expectedReports += std::min(count, 1);
+            const auto output = capturedStdout([&] { testsupport::mouse::click(*widget, { 5.0f, 5.0f }); });
+            const auto lines = testsupport::errorLines(output);
+            const auto own = errorReports(output);
+            const auto where = "click " + std::to_string(n + 1) + " on widget " + std::to_string(i) + ":\n"
+                               + output.substr(0, 2000);
+            if (!p.kind->clickRunsOnClick)
+                EXPECT_EQ(lines, 0) << where;
+            else if (p.click == Click::fails)
+                EXPECT_EQ(lines, 1) << where;
+            else if (p.click == Click::loops)
+            {
+                EXPECT_EQ(lines, stopped ? 0 : 1) << where;
+                stopped = stopped || own == 1;
+            }
+            else
+            {
+                EXPECT_EQ(own, 0) << where;
+                EXPECT_LE(lines, 1) << where;
+            }
         }
-    });
-    EXPECT_EQ(errorReports(clicks), expectedReports) << clicks.substr(0, 2000);
+    }
 
     capturedStdout([&] {
         for (int i = 0; i < tree.getNumChildren(); ++i)
