@@ -98,7 +98,8 @@ void LuaState::close(lua_State* L)
 
 LuaState::LuaState() : state(newState()), budget(state)
 {
-    const bool opened = runProtected([](lua_State* L) {
+    const bool opened = runProtected([this](lua_State* L) {
+        LuaBinding::useBoxList(L, &boxes);
         openLibrary(L, "_G", luaopen_base);
         LuaBudget::guardMessageHandlers(L);
         openLibrary(L, LUA_IOLIBNAME, luaopen_io);

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace
@@ -266,4 +267,31 @@ TEST(HookScriptFuzz, HooksThatNeverReturnAreStoppedOnceAndNotCalledAgain)
 {
     fuzz::FuzzRun run(40);
     run.run([&](CaseRandom& random, const fuzz::CaseId&) { runCase(run, random, true); });
+}
+
+// Cases that once failed, run in every suite: a box that a finaliser which could not run left
+// behind (seed 20240611, cases 18310 and 6387, under LeakSanitizer), and clicks whose call a
+// finaliser's error ended (seed 4242 case 10133, seed 97 case 22762, seed 1 case 3401 of the
+// hooks that loop). When the collector runs varies from state to state, so each runs a few
+// times.
+TEST(HookScriptFuzz, CasesThatOnceFailedPass)
+{
+    struct Case
+    {
+        std::uint32_t seed;
+        long long index;
+        bool withLoops;
+    };
+    const Case cases[] = {
+        { 20240611u, 18310, false }, { 20240611u, 6387, false }, { 4242u, 10133, false },
+        { 97u, 22762, false },       { 1u, 3401, true },
+    };
+    fuzz::FuzzRun run(0);
+    for (const auto& c : cases)
+        for (int time = 0; time < 3; ++time)
+        {
+            SCOPED_TRACE("seed " + std::to_string(c.seed) + " case " + std::to_string(c.index));
+            CaseRandom random(c.seed, c.index);
+            runCase(run, random, c.withLoops);
+        }
 }
