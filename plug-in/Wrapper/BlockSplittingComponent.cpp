@@ -169,14 +169,20 @@ tresult PLUGIN_API BlockSplittingComponent::process(Vst::ProcessData& data)
     const int32 largest = largestBlock;
     if (data.numSamples < 0)
         return kInvalidArgument;
-    if (data.numSamples <= largest)
-        return processor->process(data);
+    Vst::ProcessData call = data;
+    if (data.inputParameterChanges != nullptr)
+    {
+        finiteChanges.show(data.inputParameterChanges);
+        call.inputParameterChanges = &finiteChanges;
+    }
+    if (call.numSamples <= largest)
+        return processor->process(call);
     // Before the wrapper has prepared, or with buses beyond the fixed arrays, nothing safe
     // can be done with the call.
-    if (largest < 1 || !ProcessChunk::fits(data))
+    if (largest < 1 || !ProcessChunk::fits(call))
         return kResultFalse;
 
-    chunk.begin(data, doublePrecision);
+    chunk.begin(call, doublePrecision);
     for (int32 start = 0; start < data.numSamples;)
     {
         const auto length = std::min(largest, data.numSamples - start);

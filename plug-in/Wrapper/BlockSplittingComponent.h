@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FiniteParameterChanges.h"
 #include "ProcessChunk.h"
 #include <atomic>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -10,7 +11,8 @@ namespace Vst3Wrapper
 // Stands between the host and JUCE's audio component. JUCE's wrapper copies each process call
 // into scratch buffers sized for the largest block the host announced, and writes past their
 // end when a host sends more, as some do. This proxy cuts such a call into windows of at most
-// the announced size. It also keeps the bypass switch in the saved state (BypassInState);
+// the announced size, and keeps parameter points that are not finite numbers from reaching
+// it (FiniteParameterChanges). It also keeps the bypass switch in the saved state (BypassInState);
 // every other call, and every other method, goes straight through.
 //
 // Interfaces other than the component's and the processor's are answered by the wrapped
@@ -68,6 +70,7 @@ private:
     // The block size JUCE's wrapper last prepared its scratch for; 0 before it prepared any.
     std::atomic<Steinberg::int32> largestBlock { 0 };
     std::atomic<bool> doublePrecision { false };
+    FiniteParameterChanges finiteChanges;
     ProcessChunk chunk;
 };
 } // namespace Vst3Wrapper

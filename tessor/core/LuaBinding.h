@@ -48,10 +48,35 @@ struct CallableTraits<R (C::*)(A...) const noexcept> : Signature<R, A...>
 {
 };
 
+// Lua deletes a box through its userdata's __gc. A finaliser can fail before it runs, though
+// (one the collector starts deep in nested C calls meets Lua's C stack limit), and Lua then
+// frees the userdata without calling it again. So every state also lists the boxes its
+// finalisers have not deleted, and closing the state deletes what is left.
 struct BoxBase
 {
     virtual ~BoxBase() = default;
+    BoxBase* previous = nullptr;
+    BoxBase* next = nullptr;
 };
+
+class BoxList
+{
+public:
+    BoxList() = default;
+    BoxList(const BoxList&) = delete;
+    BoxList& operator=(const BoxList&) = delete;
+    ~BoxList(); // deletes every box still listed
+
+    void add(BoxBase* box) noexcept;
+    void remove(BoxBase* box) noexcept;
+
+private:
+    BoxBase* first = nullptr;
+};
+
+// Makes `list` the state's list, kept in its registry. The list must outlive lua_close, whose
+// finalisers still use it; boxes made in a state without a list are deleted by __gc alone.
+void useBoxList(lua_State* L, BoxList* list);
 
 template <typename F>
 struct Box final : BoxBase
@@ -62,6 +87,9 @@ struct Box final : BoxBase
 
 // Pushes a userdata holding an empty box pointer, with the metatable whose __gc deletes the box.
 BoxBase** pushBoxSlot(lua_State* L);
+
+// Puts the box into its slot and onto the state's list.
+void keepBox(lua_State* L, BoxBase** slot, BoxBase* box) noexcept;
 
 // Raises the Lua error that a C++ exception in a bound function becomes.
 [[noreturn]] void raise(lua_State* L, const std::string& message);
@@ -138,7 +166,7 @@ void pushFunction(lua_State* L, F&& function)
 {
     using D = std::decay_t<F>;
     auto** slot = pushBoxSlot(L);
-    *slot = new Box<D>(std::forward<F>(function));
+    keepBox(L, slot, new Box<D>(std::forward<F>(function)));
     lua_pushcclosure(L, &trampoline<D>, 1);
 }
 

@@ -98,7 +98,8 @@ void LuaState::close(lua_State* L)
 
 LuaState::LuaState() : state(newState()), budget(state)
 {
-    const bool opened = runProtected([](lua_State* L) {
+    const bool opened = runProtected([this](lua_State* L) {
+        LuaBinding::useBoxList(L, &boxes);
         openLibrary(L, "_G", luaopen_base);
         LuaBudget::guardMessageHandlers(L);
         openLibrary(L, LUA_IOLIBNAME, luaopen_io);
@@ -152,7 +153,10 @@ LuaOutcome LuaState::callOnStack(int arguments)
     if (budget.wasStopped())
     {
         outcome.status = LuaOutcome::Status::stopped;
-        if (status == LUA_OK) // the script swallowed the stop and no instruction of it ran since
+        // The script swallowed the stop and no instruction of it ran since, or a finaliser's
+        // error, which Lua raises in the call whose allocation ran the collector, took the
+        // stop's place: a stopped call reports its stop.
+        if (status == LUA_OK || status == LUA_ERRGCMM)
             outcome.message = budget.stopMessage();
     }
     lua_settop(L, function - 1);

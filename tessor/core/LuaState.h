@@ -144,6 +144,9 @@ private:
     static void pushCallableGlobal(lua_State* L, const char* name);
     static void pushTable(lua_State* L, const char* table);
 
+    // The boxes of bound functions that no finaliser deleted: deleted with this object, once
+    // the destructor has closed the state.
+    LuaBinding::BoxList boxes;
     lua_State* state = nullptr;
     LuaBudget budget;
 };

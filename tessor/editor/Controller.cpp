@@ -141,6 +141,7 @@ void Controller::deleteDesignComponents()
 
 void Controller::openDesign(juce::String name)
 {
+    const juce::ScopedValueSetter<bool> openingNow(opening, true);
     stopTimer();
     deleteBindings();
     deleteDesignComponents();
@@ -273,8 +274,28 @@ void Controller::handleAsyncUpdate()
 {
     if (designContext == nullptr)
         return;
-    if (designContext->design[IDs::Name].toString() != requestedDesign)
-        openDesign(requestedDesign);
+    // A name that falls back to the open design (a missing one, say) asks for nothing new.
+    if (findDesign(requestedDesign) == designContext->design)
+        return;
+    if (endsSwitchChain())
+        return;
+    openDesign(requestedDesign);
+}
+
+bool Controller::endsSwitchChain()
+{
+    if (!requestedWhileOpening)
+    {
+        chainedSwitches = 0;
+        return false;
+    }
+    if (++chainedSwitches <= maxChainedSwitches)
+        return false;
+    chainedSwitches = 0;
+    LuaState::reportError("switchDesign('" + requestedDesign.toStdString() + "') ignored: the scripts asked for "
+                          + std::to_string(maxChainedSwitches)
+                          + " switches in a row while designs opened; the open design stays");
+    return true;
 }
 
 juce::Component* Controller::findChildWithPath(juce::Component* parent, juce::String path)
@@ -363,6 +384,7 @@ void Controller::setScaling(float factor)
 void Controller::switchDesign(std::string name)
 {
     requestedDesign = textOf(name);
+    requestedWhileOpening = opening;
     triggerAsyncUpdate();
 }
 

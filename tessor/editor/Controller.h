@@ -8,6 +8,7 @@
 #include "MeterBinding.h"
 #include "ScriptHooks.h"
 #include "SettingsStore.h"
+#include "SliderParameterBinding.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -29,8 +30,16 @@ class Controller : public Machine,
 {
 public:
     using ControllerLookAndFeel = ::ControllerLookAndFeel;
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    // JUCE's slider attachment, except that it never hands the slider a non-finite value.
+    using SliderAttachment = SliderParameterBinding;
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+
+    // Switches that scripts ask for while a design opens (in onDesignReady, or a widget's
+    // script) chain into one another without the host ever getting control back: JUCE's Linux
+    // message queue runs a message posted inside a callback in that same callback. Such a chain
+    // ends after this many switches with one error line; a switch asked for at any other time
+    // (a click) starts afresh.
+    static constexpr int maxChainedSwitches = 8;
 
     explicit Controller(Motherboard& owner);
     ~Controller() override;
@@ -92,6 +101,8 @@ public:
 private:
     juce::ValueTree findDesign(const juce::String& name) const;
     ContainerBasedWidget* rootPanel() const;
+    // Counts a switch about to open; true (with the error line) when it would go past the bound.
+    bool endsSwitchChain();
     void bind(ValueTreeWidget& widget, juce::Component& component);
     void deleteBindings();
     void deleteDesignComponents();
@@ -103,6 +114,10 @@ private:
     // Every call into the editor state runs under the editor's script budget; onPaint, called on
     // every repaint, reports its first failure only and is not called again once stopped.
     ScriptHooks hooks { luaState };
+
+    bool opening = false;               // openDesign runs
+    bool requestedWhileOpening = false; // the pending switch was asked for while a design opened
+    int chainedSwitches = 0;            // switches opened in a row, each asked for while opening
 
     // Every script function holds this; cleared first on destruction, so a function called while
     // the states close (a finaliser, a kept function) reaches nothing that is gone.

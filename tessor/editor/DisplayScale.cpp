@@ -34,6 +34,6 @@ double scalingFor(int dotsPerInch)
 
 bool isUsableZoom(float factor)
 {
-    return std::isfinite(factor) && factor > 0.0f && factor <= EditorLimits::maxZoom;
+    return std::isfinite(factor) && factor >= EditorLimits::minZoom && factor <= EditorLimits::maxZoom;
 }
 } // namespace DisplayScale

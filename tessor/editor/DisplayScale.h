@@ -12,6 +12,6 @@ int dotsPerInch(const juce::Array<juce::Displays::Display>& displays);
 // The density divided by 72 in whole steps: 1 for 72 to 143 dpi, 2 for 144 to 215, 0 below 72.
 double scalingFor(int dotsPerInch);
 
-// Finite, above 0 and at most the top zoom; other factors are ignored, not clamped.
+// Finite and between the least and the top zoom; other factors are ignored, not clamped.
 bool isUsableZoom(float factor);
 } // namespace DisplayScale

@@ -16,9 +16,12 @@ constexpr int maxEditorSide = 2048;
 constexpr int fallbackEditorWidth = 400;
 constexpr int fallbackEditorHeight = 300;
 
-// Zoom factors a script may set: finite and above 0, at most maxZoom; others are ignored, not
+// Zoom factors a script may set: finite, from minZoom to maxZoom; others are ignored, not
 // clamped. The on-screen editor is therefore at most maxEditorSide * maxZoom = 8192 px a side.
+// Below minZoom an editor shrinks until no control can be reached to undo the zoom, and near 0
+// JUCE's paint overflows its integer rectangles.
 constexpr float maxZoom = 4.0f;
+constexpr float minZoom = 1.0f / maxZoom;
 
 // Any coordinate or extent a script draws, in device pixels after the context's transform
 // (maxWidgetCoordinate at maxZoom). Beyond it a shape is not drawn: JUCE rasterises a whole

@@ -9,19 +9,6 @@ using namespace Steinberg;
 
 namespace
 {
-Vst::ParamID idNamed(Vst::IEditController& controller, const juce::String& name)
-{
-    for (int32 i = 0; i < controller.getParameterCount(); ++i)
-    {
-        Vst::ParameterInfo info {};
-        if (controller.getParameterInfo(i, info) == kResultOk
-            && juce::String(juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(info.title)))
-                   == name)
-            return info.id;
-    }
-    throw std::runtime_error("no parameter named " + name.toStdString());
-}
-
 int valueRestarts(const sdkhost::EditCounter& handler)
 {
     int count = 0;
@@ -61,7 +48,7 @@ TEST(ControllerStep, TheControllerKeepsTheStepAndAsksTheHostToReadItAgain)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string(c.name) + " set to " + std::to_string(c.sent) + " from " + std::to_string(c.before));
-        const auto id = idNamed(*host.controller, c.name);
+        const auto id = sdkhost::parameterIdNamed(*host.controller, c.name);
         ASSERT_EQ(host.controller->setParamNormalized(id, c.before), kResultOk);
         host.handler.restarts.clear();
 
@@ -86,7 +73,7 @@ TEST(ControllerStep, TheControllerAndTheProcessorTakeTheSameStep)
         for (double sent : { 0.3, 0.4999, 0.49999999999, 0.5, 0.50000000001, 0.712 })
         {
             SCOPED_TRACE(std::string(name) + " at " + std::to_string(sent));
-            const auto id = idNamed(*host.controller, name);
+            const auto id = sdkhost::parameterIdNamed(*host.controller, name);
             sdkhost::OneChange change(id, 0, sent);
             ASSERT_EQ(host.process(audio, 512, &change), kResultOk);
             // The controller takes over the processor's values on a restore.
@@ -104,7 +91,7 @@ TEST(ControllerStep, NoRestartReachesAHandlerTheHostWithdrew)
 {
     sdkhost::SdkHost host;
     ASSERT_TRUE(host.isReady());
-    const auto mono = idNamed(*host.controller, "Mono");
+    const auto mono = sdkhost::parameterIdNamed(*host.controller, "Mono");
 
     host.controller->setComponentHandler(nullptr);
     host.handler.restarts.clear();
@@ -125,7 +112,7 @@ TEST(ControllerStep, EveryWayOfMakingTheControllerGivesTheOneThatKeepsSteps)
         SCOPED_TRACE(name);
         sdkhost::SdkHost host(*iid);
         ASSERT_TRUE(host.isReady());
-        const auto mono = idNamed(*host.controller, "Mono");
+        const auto mono = sdkhost::parameterIdNamed(*host.controller, "Mono");
         host.controller->setParamNormalized(mono, 0.712);
         EXPECT_EQ(host.controller->getParamNormalized(mono), 1.0);
     }

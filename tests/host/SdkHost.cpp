@@ -1,6 +1,7 @@
 #include "SdkHost.h"
 #include "FactoryInfo.h"
 #include <public.sdk/source/common/memorystream.h>
+#include <stdexcept>
 #include <string>
 
 using namespace Steinberg;
@@ -150,6 +151,19 @@ tresult SdkHost::restoreComponentState(const juce::MemoryBlock& state)
     stream.seek(0, IBStream::kIBSeekSet, nullptr);
     controller->setComponentState(&stream);
     return result;
+}
+
+Vst::ParamID parameterIdNamed(Vst::IEditController& controller, const juce::String& name)
+{
+    for (int32 i = 0; i < controller.getParameterCount(); ++i)
+    {
+        Vst::ParameterInfo info {};
+        if (controller.getParameterInfo(i, info) == kResultOk
+            && juce::String(juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(info.title)))
+                   == name)
+            return info.id;
+    }
+    throw std::runtime_error("no parameter named " + name.toStdString());
 }
 
 void fillWithNoise(std::vector<float> (&audio)[2], int length, juce::int64 seed)

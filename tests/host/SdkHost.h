@@ -6,6 +6,7 @@
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivstmessage.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
+#include <utility>
 #include <vector>
 
 // A host made of the VST3 SDK's interfaces alone, for what JUCE's hosting hides: parameter
@@ -77,6 +78,60 @@ private:
         Steinberg::Vst::ParamID id;
         Steinberg::int32 at;
         double to;
+    };
+
+    Queue queue;
+};
+
+// One parameter's queue of several points, as a host's automation hands a ramp over.
+class PointsChange final : public OnStack<Steinberg::Vst::IParameterChanges>
+{
+public:
+    struct Point
+    {
+        Steinberg::int32 offset;
+        double value;
+    };
+
+    PointsChange(Steinberg::Vst::ParamID id, std::vector<Point> points) : queue(id, std::move(points)) {}
+
+    Steinberg::int32 PLUGIN_API getParameterCount() override { return 1; }
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData(Steinberg::int32 index) override
+    {
+        return index == 0 ? &queue : nullptr;
+    }
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData(const Steinberg::Vst::ParamID&,
+                                                                   Steinberg::int32&) override
+    {
+        return nullptr;
+    }
+
+private:
+    class Queue final : public OnStack<Steinberg::Vst::IParamValueQueue>
+    {
+    public:
+        Queue(Steinberg::Vst::ParamID parameter, std::vector<Point> all) : id(parameter), points(std::move(all)) {}
+
+        Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return id; }
+        Steinberg::int32 PLUGIN_API getPointCount() override { return (Steinberg::int32) points.size(); }
+        Steinberg::tresult PLUGIN_API getPoint(Steinberg::int32 index, Steinberg::int32& offset,
+                                               Steinberg::Vst::ParamValue& value) override
+        {
+            if (index < 0 || index >= getPointCount())
+                return Steinberg::kResultFalse;
+            offset = points[(size_t) index].offset;
+            value = points[(size_t) index].value;
+            return Steinberg::kResultOk;
+        }
+        Steinberg::tresult PLUGIN_API addPoint(Steinberg::int32, Steinberg::Vst::ParamValue,
+                                               Steinberg::int32&) override
+        {
+            return Steinberg::kResultFalse;
+        }
+
+    private:
+        Steinberg::Vst::ParamID id;
+        std::vector<Point> points;
     };
 
     Queue queue;
@@ -157,6 +212,9 @@ private:
     bool hasBypass = false;
     bool active = false;
 };
+
+// The id of the controller's parameter whose title is `name`; throws when there is none.
+Steinberg::Vst::ParamID parameterIdNamed(Steinberg::Vst::IEditController& controller, const juce::String& name);
 
 // Both channels filled with `length` samples of noise.
 void fillWithNoise(std::vector<float> (&audio)[2], int length, juce::int64 seed);

@@ -416,6 +416,7 @@ TEST_F(ShippedEditor, TheMonoButtonSetsTheHostParameter)
     EXPECT_EQ(words(1)[1].getDoubleValue(), 1.0) << run.output;
     EXPECT_EQ(words(2)[1].getDoubleValue(), 0.0) << run.output;
 }
+
 // Two editors open and one of them closed, as when one of two tracks is deleted: the editor
 // left open still takes clicks and repaints.
 TEST_F(ShippedEditor, TheEditorLeftOpenWhenAnotherClosesStillTakesClicksAndRepaints)

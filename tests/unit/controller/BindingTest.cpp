@@ -1,6 +1,10 @@
 #include "ControllerFixture.h"
+#include "HangGuard.h"
 
+#include <cmath>
+#include <limits>
 #include <thread>
+#include <utility>
 
 namespace controllertest
 {
@@ -38,6 +42,42 @@ TEST_F(ControllerTest, BoundWidgetsMoveTheirParametersAndFollowThem)
     pump();
     EXPECT_DOUBLE_EQ(knob->getValue(), knob->getMinimum() + 0.25 * (knob->getMaximum() - knob->getMinimum()));
     EXPECT_FALSE(toggle->getToggleState());
+}
+
+// JUCE's slider takes a NaN as a change at every update and reposts it for ever.
+TEST_F(ControllerTest, ABoundSliderKeepsWhatItShowsWhenItsParameterIsNotANumber)
+{
+    HangGuard guard("a NaN parameter shown by a bound slider");
+    Device device(machineDocument(fixtureControllerSection()));
+    auto& editor = device.open();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const auto& [path, id] : { std::pair { "root.prescaler", "dac_prescaler" }, std::pair { "root.mix", "dry_wet" } })
+    {
+        auto& parameter = *device.board->parameters.getParameter(id);
+        auto* knob = widgetAt<juce::Slider>(editor, path);
+        ASSERT_NE(knob, nullptr);
+        const auto valueAt = [knob](double proportion) {
+            return knob->getMinimum() + proportion * (knob->getMaximum() - knob->getMinimum());
+        };
+        parameter.setValueNotifyingHost(0.25f);
+        pump();
+        ASSERT_DOUBLE_EQ(knob->getValue(), valueAt(0.25)) << path;
+
+        parameter.setValueNotifyingHost(nan); // on the message thread: handed on at once
+        pump();
+        EXPECT_DOUBLE_EQ(knob->getValue(), valueAt(0.25)) << path;
+        setFromAnotherThread(parameter, nan); // from the host: on the next turn of the loop
+        pump();
+        EXPECT_DOUBLE_EQ(knob->getValue(), valueAt(0.25)) << path;
+
+        // The binding goes on both ways.
+        setFromAnotherThread(parameter, 0.75f);
+        pump();
+        EXPECT_DOUBLE_EQ(knob->getValue(), valueAt(0.75)) << path;
+        knob->setValue(valueAt(0.5));
+        pump();
+        EXPECT_FLOAT_EQ(parameter.getValue(), 0.5f) << path;
+    }
 }
 
 TEST_F(ControllerTest, AStateTreeChildOfNoParameterDoesNotTurnAMeterIntoAParameter)

@@ -200,26 +200,27 @@ TEST_F(ControllerTest, DensityAndScalingReachScriptsAsAnIntegerAndAFloat)
     EXPECT_EQ(luaText(editor, "tostring(getScaling() == getDPI() // 72)"), "true"); // the display's, not the zoom
 }
 
-TEST_F(ControllerTest, SetScalingIgnoresFactorsThatAreNotFinitePositiveAndAtMostTheTopZoom)
+TEST_F(ControllerTest, SetScalingIgnoresFactorsThatAreNotFiniteOrOutsideTheLeastAndTopZoom)
 {
     Device device(machineDocument(fixtureControllerSection()));
     auto& editor = device.open();
     auto& desktop = juce::Desktop::getInstance();
     desktop.setGlobalScaleFactor(1.0f);
 
-    for (const auto* factor : { "0", "-1", "0/0", "math.huge", "-math.huge", "1e9", "4.5", "'nan'", "'inf'", "nil" })
+    for (const auto* factor : { "0", "-1", "0/0", "math.huge", "-math.huge", "1e9", "4.5", "'nan'", "'inf'", "nil",
+                                "1.4e-45", "1e-40", "1e-38", "1e-30", "0.001", "0.05", "0.2499" })
     {
         editor.runLuaCode(juce::String("setScaling(") + factor + ")");
         EXPECT_EQ(desktop.getGlobalScaleFactor(), 1.0f) << factor;
     }
     // A damaged settings file hands the stored text to the script as a number.
-    for (const auto* stored : { "nan", "inf", "-inf", "0", "1e9" })
+    for (const auto* stored : { "nan", "inf", "-inf", "0", "1e9", "1e-38", "1e-40", "1.4e-45", "0.001", "0.05" })
     {
         editor.runLuaCode(juce::String("Settings.setStringValue('scaling', '") + stored + "')\n"
                           + "setScaling(Settings.getDoubleValue('scaling', 1.0))");
         EXPECT_EQ(desktop.getGlobalScaleFactor(), 1.0f) << stored;
     }
-    for (const auto factor : { 1.25f, 2.0f, 4.0f, 0.5f })
+    for (const auto factor : { 1.25f, 2.0f, 4.0f, 0.5f, 0.25f })
     {
         editor.runLuaCode("setScaling(" + juce::String(factor) + ")");
         EXPECT_EQ(desktop.getGlobalScaleFactor(), factor);

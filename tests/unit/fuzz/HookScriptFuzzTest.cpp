@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace
@@ -120,9 +121,14 @@ std::string script(CaseRandom& random, const Kind& kind, bool withLoops, Click c
 }
 
 // A finaliser's error surfaces once, in whatever call the collector ran in; it is no hook's.
+int finaliserReports(const std::string& output)
+{
+    return testsupport::occurrences(output, "Orva: ERROR: error in __gc metamethod");
+}
+
 int errorReports(const std::string& output)
 {
-    return testsupport::errorLines(output) - testsupport::occurrences(output, "Orva: ERROR: error in __gc metamethod");
+    return testsupport::errorLines(output) - finaliserReports(output);
 }
 
 struct Planned
@@ -203,24 +209,42 @@ void runCase(fuzz::FuzzRun& run, CaseRandom& random, bool withLoops)
     };
     paintRepeatedly("after the build");
 
-    // Each click on a widget whose onClick fails is reported; one that was stopped is not run
-    // again.
-    int expectedReports = 0;
-    const auto clicks = capturedStdout([&] {
-        for (int i = 0; i < panel->widgets.size(); ++i)
+    // One click is one call of onClick at most, which ends one way and prints one line at most.
+    // A finaliser's error that Lua raises in that call (its allocations ran the collector) ends
+    // the call in place of whatever the hook would have done, and is the click's line: a click
+    // whose onClick fails prints exactly one line, its own or a finaliser's. A click whose
+    // onClick loops prints one line until it is stopped (the stop's, which a stopped call
+    // prints whatever ended it), and none once stopped, since it is not run again. Any other
+    // click prints no line of its own.
+    for (int i = 0; i < panel->widgets.size(); ++i)
+    {
+        auto* widget = panel->widgets[i];
+        const auto& p = planned[static_cast<std::size_t>(i)];
+        const auto count = static_cast<int>(random.below(3));
+        bool stopped = false;
+        for (int n = 0; n < count; ++n)
         {
-            auto* widget = panel->widgets[i];
-            const auto& p = planned[static_cast<std::size_t>(i)];
-            const auto count = static_cast<int>(random.below(3));
-            for (int n = 0; n < count; ++n)
-                testsupport::mouse::click(*widget, { 5.0f, 5.0f });
-            if (p.kind->clickRunsOnClick && p.click == Click::fails)
-                expectedReports += count;
-            if (p.kind->clickRunsOnClick && p.click == Click::loops)
-                expectedReports += std::min(count, 1);
+            const auto output = capturedStdout([&] { testsupport::mouse::click(*widget, { 5.0f, 5.0f }); });
+            const auto lines = testsupport::errorLines(output);
+            const auto own = errorReports(output);
+            const auto where = "click " + std::to_string(n + 1) + " on widget " + std::to_string(i) + ":\n"
+                               + output.substr(0, 2000);
+            if (!p.kind->clickRunsOnClick)
+                EXPECT_EQ(lines, 0) << where;
+            else if (p.click == Click::fails)
+                EXPECT_EQ(lines, 1) << where;
+            else if (p.click == Click::loops)
+            {
+                EXPECT_EQ(lines, stopped ? 0 : 1) << where;
+                stopped = stopped || own == 1;
+            }
+            else
+            {
+                EXPECT_EQ(own, 0) << where;
+                EXPECT_LE(lines, 1) << where;
+            }
         }
-    });
-    EXPECT_EQ(errorReports(clicks), expectedReports) << clicks.substr(0, 2000);
+    }
 
     capturedStdout([&] {
         for (int i = 0; i < tree.getNumChildren(); ++i)
@@ -243,4 +267,31 @@ TEST(HookScriptFuzz, HooksThatNeverReturnAreStoppedOnceAndNotCalledAgain)
 {
     fuzz::FuzzRun run(40);
     run.run([&](CaseRandom& random, const fuzz::CaseId&) { runCase(run, random, true); });
+}
+
+// Cases that once failed, run in every suite: a box that a finaliser which could not run left
+// behind (seed 20240611, cases 18310 and 6387, under LeakSanitizer), and clicks whose call a
+// finaliser's error ended (seed 4242 case 10133, seed 97 case 22762, seed 1 case 3401 of the
+// hooks that loop). When the collector runs varies from state to state, so each runs a few
+// times.
+TEST(HookScriptFuzz, CasesThatOnceFailedPass)
+{
+    struct Case
+    {
+        std::uint32_t seed;
+        long long index;
+        bool withLoops;
+    };
+    const Case cases[] = {
+        { 20240611u, 18310, false }, { 20240611u, 6387, false }, { 4242u, 10133, false },
+        { 97u, 22762, false },       { 1u, 3401, true },
+    };
+    fuzz::FuzzRun run(0);
+    for (const auto& c : cases)
+        for (int time = 0; time < 3; ++time)
+        {
+            SCOPED_TRACE("seed " + std::to_string(c.seed) + " case " + std::to_string(c.index));
+            CaseRandom random(c.seed, c.index);
+            runCase(run, random, c.withLoops);
+        }
 }

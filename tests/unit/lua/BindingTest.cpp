@@ -194,6 +194,38 @@ TEST(BindingLifetime, TheStateOwnsItsCallables)
     EXPECT_EQ(token.use_count(), 1);
 }
 
+// A finaliser that the collector starts at Lua's C stack limit fails before it runs, and Lua
+// then frees the object without calling it again: a box's finaliser that fails so must not
+// leak the box. (Editor fuzz: seed 20240611, cases 18310 and 6387, where a hook recursed
+// through pcall while the collector finalised the boxes of a previous paint.)
+TEST(BindingLifetime, ABoxWhoseFinaliserCouldNotRunIsDeletedWhenTheStateCloses)
+{
+    auto token = std::make_shared<int>(0);
+    std::string failure;
+    {
+        Lua lua;
+        lua.luaState.setFunction("held", [token]() { return *token; });
+        lua.luaState.setFunction("note", [&failure](std::string message) { failure = message; });
+        EXPECT_EQ(token.use_count(), 2);
+        // At the deepest level a pcall reaches, one more C call is one too many: the
+        // collector's call of the box's finaliser there fails, which collectgarbage raises.
+        const auto output = capturedStdout([&] {
+            lua.runLuaCode("held = nil\n"
+                           "local function deep()\n"
+                           "  local ok, message = pcall(deep)\n"
+                           "  if ok then return end\n"
+                           "  if message:find('__gc') then note(message) else collectgarbage() end\n"
+                           "end\n"
+                           "pcall(deep)\n"
+                           "collectgarbage()");
+        });
+        EXPECT_EQ(output, "");
+        EXPECT_NE(failure.find("error in __gc metamethod (C stack overflow)"), std::string::npos) << failure;
+        EXPECT_EQ(token.use_count(), 2); // freed by Lua, its box never deleted
+    }
+    EXPECT_EQ(token.use_count(), 1);
+}
+
 // Lua finalises newest first. `late` is registered after the guard table, so closing the state
 // deletes its box before the guard's finaliser calls it; `report`, older than the guard, is
 // still there to say what the call gave back.
