@@ -174,11 +174,7 @@ struct OpenEditor
         attached = view->attached(window.id(), kPlatformTypeX11EmbedWindowID) == kResultTrue;
     }
 
-    ~OpenEditor()
-    {
-        if (view != nullptr)
-            view->release();
-    }
+    ~OpenEditor() { release(); }
 
     void close(Close order)
     {
