@@ -1,8 +1,6 @@
 #include "SdkHost.h"
-#include "FactoryInfo.h"
 #include <public.sdk/source/common/memorystream.h>
 #include <stdexcept>
-#include <string>
 
 using namespace Steinberg;
 
@@ -19,47 +17,15 @@ void release(Interface*& object)
 }
 } // namespace
 
-SdkHost::SdkHost(const TUID& controllerInterface)
+SdkHost::SdkHost(const TUID& controllerInterface) : module(KORVANE_VST3_PATH)
 {
-    if (!library.open(testhost::moduleFileOf(KORVANE_VST3_PATH).getFullPathName()))
+    if (module.getFactory() == nullptr)
         return;
-    auto entry = reinterpret_cast<bool (*)(void*)>(library.getFunction("ModuleEntry"));
-    auto getFactory = reinterpret_cast<IPluginFactory* (*)()>(library.getFunction("GetPluginFactory"));
-    exit = reinterpret_cast<bool (*)()>(library.getFunction("ModuleExit"));
-    if (entry == nullptr || getFactory == nullptr || exit == nullptr || !entry(library.getNativeHandle()))
-    {
-        exit = nullptr;
+    instance = std::make_unique<testhost::SdkInstance>(*module.getFactory(), &handler, controllerInterface);
+    component = instance->getComponent();
+    controller = instance->getController();
+    if (!instance->isMade() || !instance->isConnected())
         return;
-    }
-    factory = getFactory();
-    if (factory == nullptr)
-        return;
-
-    for (int32 i = 0; i < factory->countClasses() && component == nullptr; ++i)
-    {
-        PClassInfo info {};
-        if (factory->getClassInfo(i, &info) == kResultOk && std::string(info.category) == kVstAudioEffectClass)
-            factory->createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&component));
-    }
-    if (component == nullptr || component->initialize(nullptr) != kResultOk)
-        return;
-
-    TUID controllerId {};
-    FUnknown* created = nullptr;
-    if (component->getControllerClassId(controllerId) != kResultOk
-        || factory->createInstance(controllerId, controllerInterface, reinterpret_cast<void**>(&created)) != kResultOk)
-        return;
-    controller = query<Vst::IEditController>(created);
-    created->release();
-    if (controller == nullptr || controller->initialize(nullptr) != kResultOk)
-        return;
-    controller->setComponentHandler(&handler);
-    componentPoint = query<Vst::IConnectionPoint>(component);
-    controllerPoint = query<Vst::IConnectionPoint>(controller);
-    if (componentPoint == nullptr || controllerPoint == nullptr)
-        return;
-    componentPoint->connect(controllerPoint);
-    controllerPoint->connect(componentPoint);
 
     for (int32 i = 0; i < controller->getParameterCount(); ++i)
     {
@@ -82,26 +48,8 @@ SdkHost::~SdkHost()
         processor->setProcessing(false);
         component->setActive(false);
     }
-    if (componentPoint != nullptr && controllerPoint != nullptr)
-    {
-        componentPoint->disconnect(controllerPoint);
-        controllerPoint->disconnect(componentPoint);
-    }
-    release(componentPoint);
-    release(controllerPoint);
-    if (controller != nullptr)
-    {
-        controller->setComponentHandler(nullptr);
-        controller->terminate();
-    }
-    release(controller);
     release(processor);
-    if (component != nullptr)
-        component->terminate();
-    release(component);
-    release(factory);
-    if (exit != nullptr)
-        exit();
+    instance.reset();
 }
 
 tresult SdkHost::setup(int32 largestBlock)

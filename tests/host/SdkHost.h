@@ -1,11 +1,14 @@
 #pragma once
 
+#include "SdkInstance.h"
+#include "SdkModule.h"
 #include <juce_core/juce_core.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivstmessage.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -203,12 +206,9 @@ public:
     EditCounter handler;
 
 private:
-    juce::DynamicLibrary library;
-    bool (*exit)() = nullptr;
-    Steinberg::IPluginFactory* factory = nullptr;
+    testhost::SdkModule module;
+    std::unique_ptr<testhost::SdkInstance> instance;
     Steinberg::Vst::IComponent* component = nullptr;
-    Steinberg::Vst::IConnectionPoint* componentPoint = nullptr;
-    Steinberg::Vst::IConnectionPoint* controllerPoint = nullptr;
     bool hasBypass = false;
     bool active = false;
 };

@@ -1,8 +1,5 @@
 #include "SdkEditorHost.h"
-#include "FactoryInfo.h"
 #include <X11/Xlib.h>
-#include <pluginterfaces/vst/ivstaudioprocessor.h>
-#include <string>
 
 namespace testhost
 {
@@ -10,15 +7,6 @@ using namespace Steinberg;
 
 namespace
 {
-template <typename Interface>
-Interface* query(FUnknown* object)
-{
-    void* result = nullptr;
-    return object != nullptr && object->queryInterface(Interface::iid, &result) == kResultOk
-               ? static_cast<Interface*>(result)
-               : nullptr;
-}
-
 template <typename Interface>
 void release(Interface*& object)
 {
@@ -56,61 +44,20 @@ tresult PLUGIN_API SdkEditorHost::EditCounter::queryInterface(const TUID queried
 }
 
 SdkEditorHost::SdkEditorHost(const juce::String& bundlePath, juce::Point<int> windowTopLeft)
+    : module(std::make_unique<SdkModule>(bundlePath))
 {
-    if (loadModule(bundlePath) && makeInstance())
-        openEditor(windowTopLeft);
-}
-
-bool SdkEditorHost::loadModule(const juce::String& bundlePath)
-{
-    const auto module = moduleFileOf(bundlePath).getFullPathName();
-    if (!library.open(module))
+    if (module->getFactory() == nullptr)
     {
-        error = "cannot open " + module;
-        return false;
+        error = module->getError();
+        return;
     }
-    auto entry = reinterpret_cast<bool (*)(void*)>(library.getFunction("ModuleEntry"));
-    auto getFactory = reinterpret_cast<IPluginFactory* (*) ()>(library.getFunction("GetPluginFactory"));
-    auto exit = reinterpret_cast<bool (*)()>(library.getFunction("ModuleExit"));
-    if (entry == nullptr || getFactory == nullptr || exit == nullptr || !entry(library.getNativeHandle()))
-    {
-        error = "the module has no VST3 entry or refused ModuleEntry";
-        return false;
-    }
-    exitModule = exit;
-    factory = getFactory();
-    if (factory == nullptr)
-        error = "the module gave no factory";
-    return factory != nullptr;
-}
-
-bool SdkEditorHost::makeInstance()
-{
-    for (int32 i = 0; i < factory->countClasses() && component == nullptr; ++i)
-    {
-        PClassInfo info {};
-        if (factory->getClassInfo(i, &info) == kResultOk && std::string(info.category) == kVstAudioEffectClass)
-            factory->createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&component));
-    }
-    TUID controllerId {};
-    if (component == nullptr || component->initialize(nullptr) != kResultOk
-        || component->getControllerClassId(controllerId) != kResultOk
-        || factory->createInstance(controllerId, Vst::IEditController::iid, reinterpret_cast<void**>(&controller))
-               != kResultOk
-        || controller == nullptr || controller->initialize(nullptr) != kResultOk)
+    instance = std::make_unique<SdkInstance>(*module->getFactory(), &handler);
+    if (!instance->isMade())
     {
         error = "the module made no audio component and edit controller";
-        return false;
+        return;
     }
-    controller->setComponentHandler(&handler);
-    componentPoint = query<Vst::IConnectionPoint>(component);
-    controllerPoint = query<Vst::IConnectionPoint>(controller);
-    if (componentPoint != nullptr && controllerPoint != nullptr)
-    {
-        componentPoint->connect(controllerPoint);
-        controllerPoint->connect(componentPoint);
-    }
-    return true;
+    openEditor(windowTopLeft);
 }
 
 bool SdkEditorHost::openEditor(juce::Point<int> windowTopLeft)
@@ -121,7 +68,7 @@ bool SdkEditorHost::openEditor(juce::Point<int> windowTopLeft)
         error = "no X display";
         return false;
     }
-    view = controller->createView(Vst::ViewType::kEditor);
+    view = instance->getController()->createView(Vst::ViewType::kEditor);
     ViewRect size {};
     if (view == nullptr || view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue
         || view->getSize(&size) != kResultOk || size.getWidth() <= 0 || size.getHeight() <= 0)
@@ -182,25 +129,8 @@ void SdkEditorHost::closeEditor()
 SdkEditorHost::~SdkEditorHost()
 {
     closeEditor();
-    if (componentPoint != nullptr && controllerPoint != nullptr)
-    {
-        componentPoint->disconnect(controllerPoint);
-        controllerPoint->disconnect(componentPoint);
-    }
-    release(componentPoint);
-    release(controllerPoint);
-    if (controller != nullptr)
-    {
-        controller->setComponentHandler(nullptr);
-        controller->terminate();
-    }
-    release(controller);
-    if (component != nullptr)
-        component->terminate();
-    release(component);
-    release(factory);
-    if (exitModule != nullptr)
-        exitModule();
+    instance.reset();
+    module.reset();
     if (display != nullptr)
     {
         if (window != 0)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "HostRunLoop.h"
+#include "SdkInstance.h"
+#include "SdkModule.h"
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
-#include <pluginterfaces/vst/ivstcomponent.h>
-#include <pluginterfaces/vst/ivsteditcontroller.h>
-#include <pluginterfaces/vst/ivstmessage.h>
+#include <memory>
 
 struct _XDisplay; // Xlib's Display, kept out of this header with its macros
 
@@ -76,20 +76,13 @@ private:
     };
 #pragma GCC diagnostic pop
 
-    bool loadModule(const juce::String& bundlePath);
-    bool makeInstance();
     bool openEditor(juce::Point<int> windowTopLeft);
     void resizeWindow(const Steinberg::ViewRect& size);
     void drainOwnEvents();
 
     juce::String error;
-    juce::DynamicLibrary library;
-    bool (*exitModule)() = nullptr;
-    Steinberg::IPluginFactory* factory = nullptr;
-    Steinberg::Vst::IComponent* component = nullptr;
-    Steinberg::Vst::IEditController* controller = nullptr;
-    Steinberg::Vst::IConnectionPoint* componentPoint = nullptr;
-    Steinberg::Vst::IConnectionPoint* controllerPoint = nullptr;
+    std::unique_ptr<SdkModule> module;
+    std::unique_ptr<SdkInstance> instance;
     Steinberg::IPlugView* view = nullptr;
     _XDisplay* display = nullptr;
     unsigned long window = 0;

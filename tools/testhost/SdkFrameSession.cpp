@@ -1,16 +1,12 @@
 #include "SdkFrameSession.h"
-#include "FactoryInfo.h"
+#include "SdkInstance.h"
+#include "SdkModule.h"
 #include "XEmbedNotify.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <pluginterfaces/gui/iplugview.h>
-#include <pluginterfaces/vst/ivstaudioprocessor.h>
-#include <pluginterfaces/vst/ivstcomponent.h>
-#include <pluginterfaces/vst/ivsteditcontroller.h>
-#include <pluginterfaces/vst/ivstmessage.h>
 #include <algorithm>
-#include <cstring>
 #include <map>
-#include <string>
+#include <memory>
 #include <vector>
 
 namespace testhost
@@ -18,23 +14,6 @@ namespace testhost
 namespace
 {
 using namespace Steinberg;
-
-template <typename Interface>
-Interface* queried(FUnknown* object)
-{
-    void* result = nullptr;
-    return object != nullptr && object->queryInterface(Interface::iid, &result) == kResultOk
-               ? static_cast<Interface*>(result)
-               : nullptr;
-}
-
-template <typename Interface>
-void release(Interface*& object)
-{
-    if (object != nullptr)
-        object->release();
-    object = nullptr;
-}
 
 // The frame the view is attached with: it follows every resizeView as most DAWs do (the host's
 // window takes the size, then the view gets onSize), and is the run loop the plug-in registers
@@ -162,9 +141,13 @@ struct SdkFrameSession::Host
 {
     Host(const juce::String& bundlePath, juce::Point<int> windowTopLeft)
     {
-        if (!load(bundlePath) || !connect())
+        module = std::make_unique<SdkModule>(bundlePath);
+        if (module->getFactory() == nullptr)
             return;
-        view = controller->createView(Vst::ViewType::kEditor);
+        instance = std::make_unique<SdkInstance>(*module->getFactory(), nullptr);
+        if (!instance->isMade() || !instance->isConnected())
+            return;
+        view = instance->getController()->createView(Vst::ViewType::kEditor);
         if (view == nullptr || view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue)
             return;
         ViewRect size {};
@@ -195,72 +178,15 @@ struct SdkFrameSession::Host
             if (attached)
                 view->removed();
             view->setFrame(nullptr);
+            view->release();
         }
-        release(view);
         window.removeFromDesktop();
-        if (componentPoint != nullptr && controllerPoint != nullptr)
-        {
-            componentPoint->disconnect(controllerPoint);
-            controllerPoint->disconnect(componentPoint);
-        }
-        release(componentPoint);
-        release(controllerPoint);
-        if (controller != nullptr)
-            controller->terminate();
-        release(controller);
-        if (component != nullptr)
-            component->terminate();
-        release(component);
-        release(factory);
-        if (exitModule != nullptr)
-            exitModule();
+        instance.reset();
+        module.reset();
     }
 
-    bool load(const juce::String& bundlePath)
-    {
-        if (!library.open(moduleFileOf(bundlePath).getFullPathName()))
-            return false;
-        auto entry = reinterpret_cast<bool (*)(void*)>(library.getFunction("ModuleEntry"));
-        auto getFactory = reinterpret_cast<IPluginFactory* (*) ()>(library.getFunction("GetPluginFactory"));
-        auto exit = reinterpret_cast<bool (*)()>(library.getFunction("ModuleExit"));
-        if (entry == nullptr || getFactory == nullptr || exit == nullptr || !entry(library.getNativeHandle()))
-            return false;
-        exitModule = exit;
-        factory = getFactory();
-        return factory != nullptr;
-    }
-
-    bool connect()
-    {
-        for (int32 i = 0; i < factory->countClasses() && component == nullptr; ++i)
-        {
-            PClassInfo info {};
-            if (factory->getClassInfo(i, &info) == kResultOk && std::strcmp(info.category, kVstAudioEffectClass) == 0)
-                factory->createInstance(info.cid, Vst::IComponent::iid, reinterpret_cast<void**>(&component));
-        }
-        TUID controllerId {};
-        if (component == nullptr || component->initialize(nullptr) != kResultOk
-            || component->getControllerClassId(controllerId) != kResultOk
-            || factory->createInstance(controllerId, Vst::IEditController::iid, reinterpret_cast<void**>(&controller))
-                   != kResultOk
-            || controller == nullptr || controller->initialize(nullptr) != kResultOk)
-            return false;
-        componentPoint = queried<Vst::IConnectionPoint>(component);
-        controllerPoint = queried<Vst::IConnectionPoint>(controller);
-        if (componentPoint == nullptr || controllerPoint == nullptr)
-            return false;
-        componentPoint->connect(controllerPoint);
-        controllerPoint->connect(componentPoint);
-        return true;
-    }
-
-    juce::DynamicLibrary library;
-    bool (*exitModule)() = nullptr;
-    IPluginFactory* factory = nullptr;
-    Vst::IComponent* component = nullptr;
-    Vst::IEditController* controller = nullptr;
-    Vst::IConnectionPoint* componentPoint = nullptr;
-    Vst::IConnectionPoint* controllerPoint = nullptr;
+    std::unique_ptr<SdkModule> module;
+    std::unique_ptr<SdkInstance> instance;
     IPlugView* view = nullptr;
     bool attached = false;
     juce::Rectangle<int> viewBounds;
