@@ -34,60 +34,8 @@ public:
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 };
 
-// One parameter moving to one value at one offset of the call, as a host's automation hands it over.
-class OneChange final : public OnStack<Steinberg::Vst::IParameterChanges>
-{
-public:
-    OneChange(Steinberg::Vst::ParamID id, Steinberg::int32 offset, double value) : queue(id, offset, value) {}
-
-    Steinberg::int32 PLUGIN_API getParameterCount() override { return 1; }
-    Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData(Steinberg::int32 index) override
-    {
-        return index == 0 ? &queue : nullptr;
-    }
-    Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData(const Steinberg::Vst::ParamID&,
-                                                                   Steinberg::int32&) override
-    {
-        return nullptr;
-    }
-
-private:
-    class Queue final : public OnStack<Steinberg::Vst::IParamValueQueue>
-    {
-    public:
-        Queue(Steinberg::Vst::ParamID parameter, Steinberg::int32 offset, double value)
-            : id(parameter), at(offset), to(value)
-        {
-        }
-
-        Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return id; }
-        Steinberg::int32 PLUGIN_API getPointCount() override { return 1; }
-        Steinberg::tresult PLUGIN_API getPoint(Steinberg::int32 index, Steinberg::int32& offset,
-                                               Steinberg::Vst::ParamValue& value) override
-        {
-            if (index != 0)
-                return Steinberg::kResultFalse;
-            offset = at;
-            value = to;
-            return Steinberg::kResultOk;
-        }
-        Steinberg::tresult PLUGIN_API addPoint(Steinberg::int32, Steinberg::Vst::ParamValue,
-                                               Steinberg::int32&) override
-        {
-            return Steinberg::kResultFalse;
-        }
-
-    private:
-        Steinberg::Vst::ParamID id;
-        Steinberg::int32 at;
-        double to;
-    };
-
-    Queue queue;
-};
-
 // One parameter's queue of several points, as a host's automation hands a ramp over.
-class PointsChange final : public OnStack<Steinberg::Vst::IParameterChanges>
+class PointsChange : public OnStack<Steinberg::Vst::IParameterChanges>
 {
 public:
     struct Point
@@ -138,6 +86,16 @@ private:
     };
 
     Queue queue;
+};
+
+// One parameter moving to one value at one offset of the call, as a host's automation hands it over.
+class OneChange final : public PointsChange
+{
+public:
+    OneChange(Steinberg::Vst::ParamID id, Steinberg::int32 offset, double value)
+        : PointsChange(id, { { offset, value } })
+    {
+    }
 };
 
 // Counts the edits the plug-in's controller sends the host, and keeps the flags of each
