@@ -6,17 +6,6 @@ using namespace Steinberg;
 
 namespace sdkhost
 {
-namespace
-{
-template <typename Interface>
-void release(Interface*& object)
-{
-    if (object != nullptr)
-        object->release();
-    object = nullptr;
-}
-} // namespace
-
 SdkHost::SdkHost(const TUID& controllerInterface) : module(KORVANE_VST3_PATH)
 {
     if (module.getFactory() == nullptr)
@@ -48,7 +37,7 @@ SdkHost::~SdkHost()
         processor->setProcessing(false);
         component->setActive(false);
     }
-    release(processor);
+    testhost::release(processor);
     instance.reset();
 }
 

@@ -2,6 +2,7 @@
 
 #include "SdkInstance.h"
 #include "SdkModule.h"
+#include "SdkReferences.h"
 #include <juce_core/juce_core.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
@@ -182,12 +183,5 @@ void fillWithNoise(std::vector<float> (&audio)[2], int length, juce::int64 seed)
 float largestDifferenceFromDelayedInput(const std::vector<float> (&input)[2], const std::vector<float> (&output)[2],
                                         int latency, int from, int to);
 
-template <typename Interface>
-Interface* query(Steinberg::FUnknown* object)
-{
-    void* result = nullptr;
-    return object != nullptr && object->queryInterface(Interface::iid, &result) == Steinberg::kResultOk
-               ? static_cast<Interface*>(result)
-               : nullptr;
-}
+using testhost::query;
 } // namespace sdkhost

@@ -1,4 +1,5 @@
 #include "SdkEditorHost.h"
+#include "SdkReferences.h"
 #include <X11/Xlib.h>
 
 namespace testhost
@@ -7,14 +8,6 @@ using namespace Steinberg;
 
 namespace
 {
-template <typename Interface>
-void release(Interface*& object)
-{
-    if (object != nullptr)
-        object->release();
-    object = nullptr;
-}
-
 bool answers(const TUID queried, const TUID& iid, void** object, void* self)
 {
     const bool known = FUnknownPrivate::iidEqual(queried, iid) || FUnknownPrivate::iidEqual(queried, FUnknown::iid);

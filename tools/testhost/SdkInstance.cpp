@@ -1,30 +1,11 @@
 #include "SdkInstance.h"
+#include "SdkReferences.h"
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <string>
 
 namespace testhost
 {
 using namespace Steinberg;
-
-namespace
-{
-template <typename Interface>
-Interface* query(FUnknown* object)
-{
-    void* result = nullptr;
-    return object != nullptr && object->queryInterface(Interface::iid, &result) == kResultOk
-               ? static_cast<Interface*>(result)
-               : nullptr;
-}
-
-template <typename Interface>
-void release(Interface*& object)
-{
-    if (object != nullptr)
-        object->release();
-    object = nullptr;
-}
-} // namespace
 
 SdkInstance::SdkInstance(IPluginFactory& factory, Vst::IComponentHandler* handler, const TUID& controllerInterface)
     : hasHandler(handler != nullptr)
