@@ -1,4 +1,5 @@
 #include "ForwardingFactory.h"
+#include "KeptAtExit.h"
 #include "BlockSplittingComponent.h"
 #include "StepSnappingController.h"
 #include "WindowManagerAtoms.h"
@@ -37,6 +38,13 @@ tresult handOut(FUnknown* object, FIDString interfaceId, void** answer)
 {
     const auto result = object->queryInterface(interfaceId, answer);
     object->release();
+    return result;
+}
+
+// JUCE has made its statics for instances by now.
+tresult watchedCreation(tresult result)
+{
+    ProcessExit::watchAfter(ProcessExit::Moment::instanceMade);
     return result;
 }
 
@@ -84,7 +92,7 @@ uint32 PLUGIN_API ForwardingFactory::release()
 {
     const auto left = --references;
     if (left == 0)
-        delete this;
+        KeptAtExit::letGo(this);
     return left;
 }
 
@@ -127,11 +135,11 @@ tresult PLUGIN_API ForwardingFactory::createInstance(FIDString cid, FIDString in
     if (cid != nullptr && interfaceId != nullptr)
     {
         if (isOfCategory(cid, kVstAudioEffectClass))
-            return createComponent(cid, interfaceId, object);
+            return watchedCreation(createComponent(cid, interfaceId, object));
         if (isOfCategory(cid, kVstComponentControllerClass))
-            return createController(cid, interfaceId, object);
+            return watchedCreation(createController(cid, interfaceId, object));
     }
-    return inner->createInstance(cid, interfaceId, object);
+    return watchedCreation(inner->createInstance(cid, interfaceId, object));
 }
 
 bool ForwardingFactory::isOfCategory(FIDString cid, const char* category)
