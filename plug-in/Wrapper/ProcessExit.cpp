@@ -1,6 +1,7 @@
 #include "ProcessExit.h"
 #include <atomic>
 #include <cstdlib>
+#include <dlfcn.h>
 
 namespace Vst3Wrapper
 {
@@ -13,6 +14,11 @@ std::atomic<bool> watched[2] {};
 void markExiting()
 {
     exiting = true;
+    // The objects kept from now on still own JUCE's threads, which run this module's code until
+    // the process ends: a host that unloads the module while exiting must not unmap it.
+    Dl_info module {};
+    if (dladdr(reinterpret_cast<void*>(&markExiting), &module) != 0 && module.dli_fname != nullptr)
+        dlopen(module.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 } // namespace
 

@@ -5,7 +5,7 @@ namespace Vst3Wrapper
 // Whether the process has begun running its exit handlers. A host may hold the module's objects
 // in static objects of its own and let go of them while exiting; JUCE and the module keep much
 // in function-local statics, which are destroyed before such a host's (they were made later),
-// so from then on the module's objects must reach none of them.
+// so from then on the module's objects must reach none of them, and the module stays loaded.
 //
 // JUCE makes its statics on first use: when its first component or controller is made and when
 // its first view is attached. A handler that atexit() runs before those statics are destroyed
