@@ -19,6 +19,7 @@ BlockSplittingComponent::BlockSplittingComponent(Vst::IComponent* wrappedCompone
                                                  Vst::IAudioProcessor* wrappedProcessor)
     : component(wrappedComponent), processor(wrappedProcessor)
 {
+    ProcessExit::objectMade();
     component->addRef();
     processor->addRef();
 }

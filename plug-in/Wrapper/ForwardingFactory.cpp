@@ -55,6 +55,7 @@ ForwardingFactory* moduleFactory = nullptr;
 ForwardingFactory::ForwardingFactory(IPluginFactory* juceFactory)
     : inner(juceFactory), inner2(queryFrom<IPluginFactory2>(juceFactory)), inner3(queryFrom<IPluginFactory3>(juceFactory))
 {
+    ProcessExit::objectMade();
 }
 
 ForwardingFactory::~ForwardingFactory()

@@ -17,7 +17,10 @@ public:
         if (ProcessExit::hasBegun())
             keep(object);
         else
+        {
             delete object;
+            ProcessExit::objectGone();
+        }
     }
 
 private:

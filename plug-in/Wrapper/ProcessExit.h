@@ -24,5 +24,10 @@ public:
     // Call right after `moment`: the first call of each kind registers the exit handler.
     static void watchAfter(Moment moment);
     static bool hasBegun();
+
+    // The module's objects a host holds. Its exit handlers also run when a host unloads the
+    // module; only while some are alive (as in a process exit) is the module kept loaded.
+    static void objectMade();
+    static void objectGone();
 };
 } // namespace Vst3Wrapper

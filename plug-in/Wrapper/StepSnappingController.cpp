@@ -23,6 +23,7 @@ Vst::ParamValue valueToKeep(Vst::ParamValue sent, bool twoStep)
 
 StepSnappingController::StepSnappingController(Vst::IEditController* wrapped) : controller(wrapped)
 {
+    ProcessExit::objectMade();
     controller->addRef();
 }
 

@@ -19,6 +19,7 @@ IPlugViewContentScaleSupport* scalingOf(IPlugView* view)
 ViewProxy::ViewProxy(IPlugView* wrapped)
     : view(wrapped), scaling(scalingOf(wrapped)), frame(*this, runLoop)
 {
+    ProcessExit::objectMade();
 }
 
 ViewProxy::~ViewProxy()
