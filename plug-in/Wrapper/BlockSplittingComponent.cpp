@@ -1,4 +1,5 @@
 #include "BlockSplittingComponent.h"
+#include "KeptAtExit.h"
 #include "BypassInState.h"
 #include <Motherboard.h>
 #include <cstring>
@@ -18,6 +19,7 @@ BlockSplittingComponent::BlockSplittingComponent(Vst::IComponent* wrappedCompone
                                                  Vst::IAudioProcessor* wrappedProcessor)
     : component(wrappedComponent), processor(wrappedProcessor)
 {
+    ProcessExit::objectMade();
     component->addRef();
     processor->addRef();
 }
@@ -56,7 +58,7 @@ uint32 PLUGIN_API BlockSplittingComponent::release()
 {
     const auto left = --references;
     if (left == 0)
-        delete this;
+        KeptAtExit::letGo(this);
     return left;
 }
 
@@ -73,6 +75,8 @@ tresult PLUGIN_API BlockSplittingComponent::initialize(FUnknown* context)
 
 tresult PLUGIN_API BlockSplittingComponent::terminate()
 {
+    if (ProcessExit::hasBegun())
+        return kResultOk;
     return component->terminate();
 }
 

@@ -1,4 +1,5 @@
 #include "ForwardingFactory.h"
+#include "KeptAtExit.h"
 #include "BlockSplittingComponent.h"
 #include "StepSnappingController.h"
 #include "WindowManagerAtoms.h"
@@ -40,6 +41,13 @@ tresult handOut(FUnknown* object, FIDString interfaceId, void** answer)
     return result;
 }
 
+// JUCE has made its statics for instances by now.
+tresult watchedCreation(tresult result)
+{
+    ProcessExit::watchAfter(ProcessExit::Moment::instanceMade);
+    return result;
+}
+
 // One factory for the module, as JUCE keeps one: later calls share it.
 ForwardingFactory* moduleFactory = nullptr;
 } // namespace
@@ -47,6 +55,7 @@ ForwardingFactory* moduleFactory = nullptr;
 ForwardingFactory::ForwardingFactory(IPluginFactory* juceFactory)
     : inner(juceFactory), inner2(queryFrom<IPluginFactory2>(juceFactory)), inner3(queryFrom<IPluginFactory3>(juceFactory))
 {
+    ProcessExit::objectMade();
 }
 
 ForwardingFactory::~ForwardingFactory()
@@ -84,7 +93,7 @@ uint32 PLUGIN_API ForwardingFactory::release()
 {
     const auto left = --references;
     if (left == 0)
-        delete this;
+        KeptAtExit::letGo(this);
     return left;
 }
 
@@ -127,11 +136,11 @@ tresult PLUGIN_API ForwardingFactory::createInstance(FIDString cid, FIDString in
     if (cid != nullptr && interfaceId != nullptr)
     {
         if (isOfCategory(cid, kVstAudioEffectClass))
-            return createComponent(cid, interfaceId, object);
+            return watchedCreation(createComponent(cid, interfaceId, object));
         if (isOfCategory(cid, kVstComponentControllerClass))
-            return createController(cid, interfaceId, object);
+            return watchedCreation(createController(cid, interfaceId, object));
     }
-    return inner->createInstance(cid, interfaceId, object);
+    return watchedCreation(inner->createInstance(cid, interfaceId, object));
 }
 
 bool ForwardingFactory::isOfCategory(FIDString cid, const char* category)

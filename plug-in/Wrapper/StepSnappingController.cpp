@@ -1,4 +1,5 @@
 #include "StepSnappingController.h"
+#include "KeptAtExit.h"
 #include "ViewProxy.h"
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,7 @@ Vst::ParamValue valueToKeep(Vst::ParamValue sent, bool twoStep)
 
 StepSnappingController::StepSnappingController(Vst::IEditController* wrapped) : controller(wrapped)
 {
+    ProcessExit::objectMade();
     controller->addRef();
 }
 
@@ -52,7 +54,7 @@ uint32 PLUGIN_API StepSnappingController::release()
 {
     const auto left = --references;
     if (left == 0)
-        delete this;
+        KeptAtExit::letGo(this);
     return left;
 }
 
@@ -63,6 +65,8 @@ tresult PLUGIN_API StepSnappingController::initialize(FUnknown* context)
 
 tresult PLUGIN_API StepSnappingController::terminate()
 {
+    if (ProcessExit::hasBegun())
+        return kResultOk;
     const auto result = controller->terminate();
     holdHandler(nullptr);
     return result;

@@ -1,4 +1,5 @@
 #include "ViewProxy.h"
+#include "KeptAtExit.h"
 
 namespace Vst3Wrapper
 {
@@ -18,6 +19,7 @@ IPlugViewContentScaleSupport* scalingOf(IPlugView* view)
 ViewProxy::ViewProxy(IPlugView* wrapped)
     : view(wrapped), scaling(scalingOf(wrapped)), frame(*this, runLoop)
 {
+    ProcessExit::objectMade();
 }
 
 ViewProxy::~ViewProxy()
@@ -63,7 +65,7 @@ uint32 PLUGIN_API ViewProxy::release()
 {
     const auto left = --references;
     if (left == 0)
-        delete this;
+        KeptAtExit::letGo(this);
     return left;
 }
 
@@ -75,6 +77,7 @@ tresult PLUGIN_API ViewProxy::isPlatformTypeSupported(FIDString type)
 tresult PLUGIN_API ViewProxy::attached(void* parent, FIDString type)
 {
     const auto result = view->attached(parent, type);
+    ProcessExit::watchAfter(ProcessExit::Moment::viewAttached);
     if (result == kResultOk)
         isAttached = true;
     return result;
@@ -82,6 +85,9 @@ tresult PLUGIN_API ViewProxy::attached(void* parent, FIDString type)
 
 tresult PLUGIN_API ViewProxy::removed()
 {
+    // The view stays in its window: taking it out reaches JUCE's statics.
+    if (ProcessExit::hasBegun())
+        return kResultOk;
     const auto result = view->removed();
     isAttached = false;
     if (!frame.isShown())
@@ -122,6 +128,8 @@ tresult PLUGIN_API ViewProxy::onFocus(TBool state)
 
 tresult PLUGIN_API ViewProxy::setFrame(IPlugFrame* hostFrame)
 {
+    if (ProcessExit::hasBegun())
+        return kResultTrue;
     frame.showIn(hostFrame);
     if (hostFrame == nullptr)
     {

@@ -21,7 +21,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: korvane-testhost instances [count ...]\n"
                              "       korvane-testhost editor [--at X,Y] [--size] [--wait MS] [--click X,Y]\n"
                              "                               [--pixel X,Y] [--grab FILE] [--grab-screen FILE] ...\n"
-                             "       korvane-testhost sdk-editor [--at X,Y] [--size] [--wait MS] [--click X,Y] [--pixel X,Y]\n");
+                             "       korvane-testhost sdk-editor [--at X,Y] [--size] [--wait MS] [--click X,Y] [--pixel X,Y] [--exit]\n");
         return 2;
     }
 

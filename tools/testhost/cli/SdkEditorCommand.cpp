@@ -21,6 +21,10 @@
 //   --wait MS           serves the host's run loop for MS milliseconds
 //   --click X,Y         left click through XTest, then 200 ms of run loop
 //   --pixel X,Y         pixel X Y RRGGBB   read back from the screen
+//   --exit              calls exit(0) with the editor open, as hosts quit from a signal handler
+//                       or on an X error: the host lives in a static object of its own, made
+//                       before the module was loaded, which closes the editor, terminates and
+//                       releases the plug-in while the process exits
 //
 // Positions are relative to the plug-in's window. Exits 1 when the editor cannot be shown,
 // 2 on a malformed script.
@@ -28,6 +32,7 @@
 #include "SdkEditorHost.h"
 #include "XScreen.h"
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace
@@ -94,6 +99,11 @@ public:
             host.run(argument.getIntValue());
             return true;
         }
+        if (name == "--exit")
+        {
+            std::fflush(stdout);
+            std::exit(0);
+        }
         const auto onRoot = editorArea().getPosition() + *parsePoint(argument);
         if (name == "--click")
         {
@@ -150,12 +160,13 @@ std::optional<Script> parseScript(const juce::StringArray& args)
     {
         const auto& name = args[i];
         const bool takesPoint = name == "--at" || name == "--click" || name == "--pixel";
-        if (name != "--size" && name != "--wait" && !takesPoint)
+        const bool takesNothing = name == "--size" || name == "--exit";
+        if (!takesNothing && name != "--wait" && !takesPoint)
         {
             fail("unknown action " + name);
             return std::nullopt;
         }
-        const auto argument = name == "--size" ? juce::String() : args[++i];
+        const auto argument = takesNothing ? juce::String() : args[++i];
         if ((takesPoint && !parsePoint(argument).has_value())
             || (name == "--wait" && (argument.isEmpty() || !argument.containsOnly("0123456789"))))
         {
@@ -194,7 +205,15 @@ int runSdkEditorCommand(const juce::StringArray& args)
         std::printf("atom %s %s\n", atom, screen.hasAtom(atom) ? "present" : "absent");
     std::fflush(stdout);
 
-    testhost::SdkEditorHost host(KORVANE_VST3_PATH, script->at);
+    // Static, made before the module loads, as a host's own objects are: with --exit they are
+    // destroyed among the process's exit handlers, after the module's.
+    // Without --exit it goes as a local would: exit() skips this guard.
+    static std::optional<testhost::SdkEditorHost> heldHost;
+    struct ReleasedOnReturn
+    {
+        ~ReleasedOnReturn() { heldHost.reset(); }
+    } releasedOnReturn;
+    auto& host = heldHost.emplace(KORVANE_VST3_PATH, script->at);
     if (host.getError().isNotEmpty())
     {
         fail(host.getError());
