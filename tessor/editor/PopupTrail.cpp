@@ -37,10 +37,10 @@ void PopupTrail::stopFollowing()
 
 void PopupTrail::componentMovedOrResized(juce::Component& popup, bool, bool)
 {
-    repaintOwner(lastScreenArea);
-    lastScreenArea = shownScreenArea(popup);
+    componentVisibilityChanged(popup);
 }
 
+// Repaints where the popup was; what it covers now is its own to paint.
 void PopupTrail::componentVisibilityChanged(juce::Component& popup)
 {
     repaintOwner(lastScreenArea);
