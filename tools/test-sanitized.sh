@@ -9,7 +9,8 @@ export CCACHE_BASEDIR="$here"
 cmake -S "$here" -B "$here/build-san" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_SANITIZE=ON \
   -DKORVANE_BENCH=OFF
 cmake --build "$here/build-san"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+# One report of JUCE's own is let through; tools/asan-suppressions.txt says why.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:suppressions=$here/tools/asan-suppressions.txt"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The editor fuzz tests run twenty times their short run here (under a minute each).
 export KORVANE_EDITOR_FUZZ_SCALE="${KORVANE_EDITOR_FUZZ_SCALE:-20}"

@@ -90,52 +90,75 @@ TEST_F(AssetFuzz, DamagedImagesLoadAsNothingOrAsAnImageAndDraw)
     });
 }
 
+namespace
+{
+// One damaged font case: the font loaded as the label's style asks for it, then text drawn with
+// it directly and by the widgets' own hooks.
+void drawWithDamagedFont(fuzz::FuzzRun& run, CaseRandom& random, const testsupport::TempFolder& folder)
+{
+    const auto file = damaged::make(random, damaged::Format::font);
+    // The file the label's style asks for, or the fallback every style ends at.
+    static const char* const fileNames[] = { "RobotoLight.ttf", "RobotoRegular.ttf", "RobotoBlack.ttf" };
+    const juce::String fileName = random.pick(fileNames);
+    folder.write(fileName, blockOf(file.bytes));
+    run.describe(fileName.toStdString() + ", " + std::to_string(file.bytes.size()) + " bytes:" + file.damage);
+
+    AssetsManager assets(folder.path(), random.chance(0.5) ? AssetsManager::ResourceLookup(BinaryData::getNamedResource)
+                                                           : AssetsManager::ResourceLookup());
+    if (auto typeface = assets.getTypeface(fileName))
+    {
+        // A kept font has usable metrics: JUCE divides by its height.
+        const auto ascent = typeface->getAscent();
+        const auto descent = typeface->getDescent();
+        EXPECT_TRUE(std::isfinite(ascent) && std::isfinite(descent) && ascent + descent > 0.0f)
+            << "ascent " << ascent << ", descent " << descent;
+        EXPECT_TRUE(std::isfinite(typeface->getStringWidth("KORVANE")));
+    }
+
+    ControllerLookAndFeel lookAndFeel(&assets);
+    lookAndFeel.runLuaCode(TypefaceScript::text());
+    const AsDesktopDefault asDefault(lookAndFeel);
+
+    testsupport::Canvas canvas(160, 60);
+    auto& g = canvas.graphics();
+    static const char* const styles[] = { "Regular", "Light", "Black", "Bold" };
+    g.setColour(juce::Colours::white);
+    g.setFont(juce::Font("Roboto", random.pick(styles), 14.0f));
+    g.drawText("KORVANE 0123", 0, 0, 160, 20, juce::Justification::centred);
+    g.drawFittedText("Dry/Wet mono", 0, 20, 60, 20, juce::Justification::left, 2, 0.5f);
+    EXPECT_TRUE(std::isfinite(g.getCurrentFont().getStringWidthFloat("KORVANE")));
+
+    // The widgets' own hooks pick their fonts by style.
+    const auto xml = juce::String("<panel width=\"160\" height=\"60\">"
+                                  "<label x=\"0\" y=\"0\" width=\"80\" height=\"20\" text=\"Label\"/>"
+                                  "<text-button x=\"80\" y=\"0\" width=\"80\" height=\"20\" text=\"Button\"/>"
+                                  "<value-display x=\"0\" y=\"20\" width=\"80\" height=\"20\"/>"
+                                  "</panel>");
+    juce::Component top;
+    top.setSize(160, 60);
+    ContainerBasedWidget panel(&assets, juce::ValueTree::fromXml(xml), nullptr, nullptr, "root");
+    top.addAndMakeVisible(panel);
+    top.paintEntireComponent(canvas.graphics(), true);
+}
+} // namespace
+
 TEST_F(AssetFuzz, DamagedFontsGiveNoTypefaceOrOneThatDrawsText)
 {
     fuzz::FuzzRun run(60);
-    run.run([&](CaseRandom& random, const fuzz::CaseId&) {
-        const auto file = damaged::make(random, damaged::Format::font);
-        // The file the label's style asks for, or the fallback every style ends at.
-        static const char* const fileNames[] = { "RobotoLight.ttf", "RobotoRegular.ttf", "RobotoBlack.ttf" };
-        const juce::String fileName = random.pick(fileNames);
-        folder.write(fileName, blockOf(file.bytes));
-        run.describe(fileName.toStdString() + ", " + std::to_string(file.bytes.size()) + " bytes:" + file.damage);
+    run.run([&](CaseRandom& random, const fuzz::CaseId&) { drawWithDamagedFont(run, random, folder); });
+}
 
-        AssetsManager assets(folder.path(), random.chance(0.5) ? AssetsManager::ResourceLookup(BinaryData::getNamedResource)
-                                                               : AssetsManager::ResourceLookup());
-        if (auto typeface = assets.getTypeface(fileName))
-        {
-            // A kept font has usable metrics: JUCE divides by its height.
-            const auto ascent = typeface->getAscent();
-            const auto descent = typeface->getDescent();
-            EXPECT_TRUE(std::isfinite(ascent) && std::isfinite(descent) && ascent + descent > 0.0f)
-                << "ascent " << ascent << ", descent " << descent;
-            EXPECT_TRUE(std::isfinite(typeface->getStringWidth("KORVANE")));
-        }
-
-        ControllerLookAndFeel lookAndFeel(&assets);
-        lookAndFeel.runLuaCode(TypefaceScript::text());
-        const AsDesktopDefault asDefault(lookAndFeel);
-
-        testsupport::Canvas canvas(160, 60);
-        auto& g = canvas.graphics();
-        static const char* const styles[] = { "Regular", "Light", "Black", "Bold" };
-        g.setColour(juce::Colours::white);
-        g.setFont(juce::Font("Roboto", random.pick(styles), 14.0f));
-        g.drawText("KORVANE 0123", 0, 0, 160, 20, juce::Justification::centred);
-        g.drawFittedText("Dry/Wet mono", 0, 20, 60, 20, juce::Justification::left, 2, 0.5f);
-        EXPECT_TRUE(std::isfinite(g.getCurrentFont().getStringWidthFloat("KORVANE")));
-
-        // The widgets' own hooks pick their fonts by style.
-        const auto xml = juce::String("<panel width=\"160\" height=\"60\">"
-                                      "<label x=\"0\" y=\"0\" width=\"80\" height=\"20\" text=\"Label\"/>"
-                                      "<text-button x=\"80\" y=\"0\" width=\"80\" height=\"20\" text=\"Button\"/>"
-                                      "<value-display x=\"0\" y=\"20\" width=\"80\" height=\"20\"/>"
-                                      "</panel>");
-        juce::Component top;
-        top.setSize(160, 60);
-        ContainerBasedWidget panel(&assets, juce::ValueTree::fromXml(xml), nullptr, nullptr, "root");
-        top.addAndMakeVisible(panel);
-        top.paintEntireComponent(canvas.graphics(), true);
-    });
+// A run that once met JUCE reading one int past a glyph's last edge-table line into the line it
+// keeps for scratch (an overlapping memcpy under AddressSanitizer, which the sanitized suite lets
+// through for that one function). The glyph came from the cases before, through JUCE's font
+// caches, so the run is replayed from its first case.
+TEST_F(AssetFuzz, AFontRunThatOnceFailedPasses)
+{
+    fuzz::FuzzRun run(0);
+    for (long long index = 0; index <= 878; ++index)
+    {
+        SCOPED_TRACE("seed 20240611 case " + std::to_string(index));
+        CaseRandom random(20240611u, index);
+        drawWithDamagedFont(run, random, folder);
+    }
 }
