@@ -4,9 +4,11 @@
 // share one run loop (as most DAWs do) or have one each; whatever the host does, a view that
 // has left its window keeps nothing registered, and one that is still open stays served.
 // The views embed in X windows: this file runs under an Xvfb of its own (see CMakeLists.txt).
+#include "HangGuard.h"
 #include "SdkHost.h"
 #include "XParentWindow.h"
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <memory>
 #include <pluginterfaces/gui/iplugview.h>
@@ -84,6 +86,14 @@ public:
         const auto now = events; // a handler may re-register while it answers
         for (const auto& [handler, fd] : now)
             handler->onFDIsSet(fd);
+    }
+
+    // Fires the timers registered now, as the host's clock does.
+    void tick() const
+    {
+        const auto now = timers;
+        for (auto* handler : now)
+            handler->onTimer();
     }
 
     // Calls every handler it was ever given, registered or not: what a host that iterates a
@@ -307,4 +317,51 @@ TEST(ViewRunLoop, TheViewAnswersAsJucesViewAndIsTheOneResizeRequestsName)
     editor.close(Close::removedFirst);
     editor.release();
     loop.letGoOfHandlers();
+}
+
+// A faulty host's automation point that is not a finite number, sent in a process call while the
+// editor shows that parameter's slider: the editor's messages are still served and each call
+// that serves them ends. A NaN that reached the slider made it post itself an update for ever,
+// inside the one call that served the editor.
+TEST(ViewRunLoop, AnAutomationPointThatIsNotAFiniteNumberLeavesTheOpenEditorServed)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (const auto* name : { "Dry/Wet", "DAC Prescaler" })
+    {
+        for (const double sent : { nan, infinity, -infinity })
+        {
+            SCOPED_TRACE(std::string(name) + " sent " + std::to_string(sent));
+            RecordingRunLoop loop;
+            OpenEditor editor(loop);
+            ASSERT_TRUE(editor.attached);
+            auto& host = editor.host;
+            ASSERT_EQ(host.setup(512), kResultOk);
+            host.start();
+            const auto id = sdkhost::parameterIdNamed(*host.controller, name);
+            std::vector<float> audio[2];
+            sdkhost::fillWithNoise(audio, 512, 3);
+
+            auto serveAWhile = [&loop] {
+                const HangGuard guard("serving the editor after a non-finite automation point");
+                for (int round = 0; round < 20; ++round)
+                {
+                    loop.serve();
+                    loop.tick();
+                    juce::Thread::sleep(10);
+                }
+            };
+
+            sdkhost::OneChange before(id, 0, 0.25);
+            ASSERT_EQ(host.process(audio, 512, &before), kResultOk);
+            serveAWhile();
+            sdkhost::OneChange change(id, 100, sent);
+            ASSERT_EQ(host.process(audio, 512, &change), kResultOk);
+            serveAWhile();
+
+            editor.close(Close::frameFirst);
+            editor.release();
+            loop.letGoOfHandlers();
+        }
+    }
 }
