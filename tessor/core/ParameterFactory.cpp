@@ -1,6 +1,7 @@
 #include "ParameterFactory.h"
 #include "IDs.h"
 #include "Motherboard.h"
+#include "NumberText.h"
 #include "OnOffParameter.h"
 #include <cmath>
 
@@ -29,7 +30,7 @@ int integerAttribute(const juce::ValueTree& node, const juce::Identifier& id)
 // store's raw value), so the default is held inside the range here.
 float floatDefault(const juce::ValueTree& node)
 {
-    const double value = node[IDs::Default].toString().getDoubleValue();
+    const double value = NumberText::toDouble(node[IDs::Default].toString());
     return std::isnan(value) ? 0.0f : (float) juce::jlimit(0.0, 1.0, value);
 }
 int integerDefault(const juce::ValueTree& node, int top)

@@ -1,5 +1,6 @@
 #include "ParameterText.h"
 #include "IDs.h"
+#include "NumberText.h"
 #include <cmath>
 #include <locale>
 #include <limits>
@@ -31,7 +32,7 @@ struct Mapping
 
     float bound(const juce::Identifier& id, float fallback) const
     {
-        return uiType.hasProperty(id) ? (float) uiType[id].toString().getDoubleValue() : fallback;
+        return uiType.hasProperty(id) ? (float) NumberText::toDouble(uiType[id].toString()) : fallback;
     }
     float minimum() const { return bound(IDs::Min, 0.0f); }
     float maximum() const { return bound(IDs::Max, 100.0f); }

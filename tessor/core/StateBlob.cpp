@@ -1,4 +1,5 @@
 #include "StateBlob.h"
+#include "NumberText.h"
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -171,8 +172,14 @@ void dropNonFiniteValues(juce::XmlElement& root)
     for (auto* child = root.getFirstChildElement(); child != nullptr;)
     {
         auto* next = child->getNextElement();
-        if (child->hasAttribute("value") && !std::isfinite(child->getStringAttribute("value").getDoubleValue()))
-            root.removeChildElement(child, true);
+        if (child->hasAttribute("value"))
+        {
+            const auto value = NumberText::withBoundedExponents(child->getStringAttribute("value"));
+            if (std::isfinite(value.getDoubleValue()))
+                child->setAttribute("value", value);
+            else
+                root.removeChildElement(child, true);
+        }
         child = next;
     }
 }

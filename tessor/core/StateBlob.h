@@ -16,6 +16,7 @@ void write(const std::unique_ptr<juce::XmlElement>& xml, juce::MemoryBlock& dest
 // beyond `size` bytes.
 std::unique_ptr<juce::XmlElement> read(const void* data, int size);
 
-// Removes parameter entries whose value is not a finite number, so they cannot reach a parameter.
+// Removes parameter entries whose value is not a finite number, so they cannot reach a parameter,
+// and bounds the exponents of the others for JUCE's parser.
 void dropNonFiniteValues(juce::XmlElement& root);
 } // namespace StateBlob

@@ -8,6 +8,7 @@
 #include "GraphicsBridge.h"
 #include "IDs.h"
 #include "Motherboard.h"
+#include "NumberText.h"
 #include "SharedLookAndFeel.h"
 #include "SharedSettings.h"
 #include "UrlLauncher.h"
@@ -418,7 +419,10 @@ juce::PropertiesFile& Controller::userSettings()
 
 double Controller::getDoubleValue(std::string key, double defaultValue)
 {
-    return userSettings().getDoubleValue(textOf(key), defaultValue);
+    // Scripts and whoever edits the file may store any text under a number's key.
+    auto& store = userSettings();
+    const auto name = textOf(key);
+    return store.containsKey(name) ? NumberText::toDouble(store.getValue(name)) : defaultValue;
 }
 
 void Controller::setDoubleValue(std::string key, double value)

@@ -1,6 +1,7 @@
 #include "GraphicsBridge.h"
 
 #include "EditorLimits.h"
+#include "NumberText.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -103,8 +104,9 @@ bool drawable(juce::Graphics& g, const Area& area)
     return spanFits(device.left, device.right) && spanFits(device.top, device.bottom);
 }
 
-// The path of the text, read so that JUCE's parser never leaves it. Text whose last H or V
-// command has no number after it gives no path: the parser would step past its end.
+// The path of the text, read so that JUCE's parser never leaves it and never overflows on a
+// number's exponent. Text whose last H or V command has no number after it gives no path: the
+// parser would step past its end.
 juce::Path parsePath(const juce::String& text)
 {
     // The parser steps over a character by its UTF-8 lead byte alone: re-encoded text is whole.
@@ -128,7 +130,7 @@ juce::Path parsePath(const juce::String& text)
     // An H or V command that meets junk steps over it and may then meet the end (as in "H x "):
     // with a trailing character that no command reads, every command stops on it instead. Text
     // that parsed before parses to the same path.
-    return juce::Drawable::parseSVGPath(whole + "x");
+    return juce::Drawable::parseSVGPath(NumberText::withBoundedExponents(whole) + "x");
 }
 
 Wide floorDivide(Wide value, Wide divisor)

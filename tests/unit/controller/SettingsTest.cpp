@@ -75,6 +75,8 @@ TEST_F(SettingsStore, WritesTextAndReadsItBackByType)
         { "Settings.setDoubleValue('scaling', 1.5)", "Settings.getDoubleValue('scaling', 1.0)", "1.5" },
         { "Settings.setDoubleValue('scaling', 1.5)", "Settings.getIntValue('scaling', 0)", "1" },
         { "Settings.setStringValue('s', 'abc')", "Settings.getDoubleValue('s', 9) + Settings.getIntValue('s', 9)", "0.0" },
+        { "Settings.setStringValue('s', '2e-40021474836470')", "Settings.getDoubleValue('s', 9)", "0.0" },
+        { "Settings.setStringValue('s', '2e40021474836470')", "tostring(Settings.getDoubleValue('s', 9) == math.huge)", "true" },
         { "Settings.setStringValue('s', 12)", "Settings.getStringValue('s', '')", "12" },
         { "", "Settings.getIntValue('absent', 42)", "42" },
         { "", "Settings.getStringValue('absent', 'fallback')", "fallback" },

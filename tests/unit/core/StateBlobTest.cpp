@@ -202,7 +202,7 @@ TEST(StateBlob, MetersAreNeitherSavedNorRestored)
 TEST(StateBlob, NonFiniteValuesNeverReachAParameter)
 {
     // Such an entry counts as absent: its parameter takes the default, as for a missing entry.
-    for (const char* bad : { "nan", "NaN", "-nan", "inf", "-inf", "Infinity", " nan" })
+    for (const char* bad : { "nan", "NaN", "-nan", "inf", "-inf", "Infinity", " nan", "1e4002147483647", "-3E+99999999999" })
     {
         auto board = movedBoard();
         restore(*board, makeBlob(stateText("korvane", { { "dry_wet", bad }, { "dac_prescaler", bad }, { "mono", "1" } })));
@@ -228,6 +228,10 @@ TEST(StateBlob, OutOfRangeValuesClamp)
     EXPECT_EQ(raw(*board, "dac_prescaler"), 0.0f);
     EXPECT_EQ(raw(*board, "mono"), 1.0f);
     EXPECT_EQ(raw(*board, "output_filtering"), 0.0f);
+
+    // However long its exponent, a tiny value reads as zero.
+    restore(*board, makeBlob(stateText("korvane", { { "dry_wet", "7e-40021474836470" } })));
+    EXPECT_EQ(raw(*board, "dry_wet"), 0.0f);
 }
 
 TEST(StateBlob, PartialStates)

@@ -320,6 +320,7 @@ TEST_F(GraphicsBridge, DegeneratePathsDrawNothing)
         "drawPath('M 0 0 L 1 0 L 1 1 Z', 0, 0, 50, -5, true)",
         "drawPath('M 0 0 L 1e39 0 L 1e39 1e39 Z', 0, 0, 50, 50, false)",
         "drawPath('M -3e38 0 L 3e38 0 L 0 1 Z', 0, 0, 50, 50, false)",
+        "drawPath('M 0 0 L 1e4002147483647 0 L 0 1 Z', 0, 0, 50, 50, false)",
     };
     for (const auto* call : calls)
     {
@@ -328,6 +329,30 @@ TEST_F(GraphicsBridge, DegeneratePathsDrawNothing)
         ASSERT_EQ(paint(fresh, std::string("setColour(0xffffffff) ") + call, nullptr), "");
         EXPECT_TRUE(fresh.isBlank());
         EXPECT_FALSE(fresh.nonFiniteReached());
+    }
+}
+
+// JUCE's number parser adds an exponent's digits up in an int; a longer exponent than that holds
+// reads as the zero (or infinity) a merely long one gives, and the path draws as written out.
+TEST_F(GraphicsBridge, AnExponentOfAnyLengthReadsAsZeroOrInfinity)
+{
+    Canvas written(64, 64);
+    ASSERT_EQ(paint(written, "setColour(0xffffffff) drawPath('M 0 0 L 10 0 L 10 10 L 0 0 Z', 0, 0, 50, 50, false)",
+                    nullptr),
+              "");
+    ASSERT_FALSE(written.isBlank());
+    for (const char* zero : { "4e-40021474836470", "4E-0000000000099999999999", "-.5e-99999999999999999999" })
+    {
+        SCOPED_TRACE(zero);
+        Canvas longExponent(64, 64);
+        ASSERT_EQ(paint(longExponent,
+                        "setColour(0xffffffff) drawPath('M 0 0 L 10 0 L 10 10 L 0 " + std::string(zero)
+                            + " Z', 0, 0, 50, 50, false)",
+                        nullptr),
+                  "");
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(longExponent.pixel(x, y), written.pixel(x, y)) << x << ", " << y;
     }
 }
 
