@@ -33,13 +33,9 @@ void ForwardingRunLoop::withdrawAll()
 
 tresult PLUGIN_API ForwardingRunLoop::registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd)
 {
-    if (handler == nullptr)
-        return kInvalidArgument;
-    if (host == nullptr)
-        return kResultFalse;
-    auto* const loop = host;
-    auto* const relay = new RelayedHandler(handler);
-    return add(handler, false, relay, loop, loop->registerEventHandler(relay, fd));
+    return registerRelayed(handler, false, [fd](Linux::IRunLoop& loop, RelayedHandler* relay) {
+        return loop.registerEventHandler(relay, fd);
+    });
 }
 
 tresult PLUGIN_API ForwardingRunLoop::unregisterEventHandler(Linux::IEventHandler* handler)
@@ -49,18 +45,26 @@ tresult PLUGIN_API ForwardingRunLoop::unregisterEventHandler(Linux::IEventHandle
 
 tresult PLUGIN_API ForwardingRunLoop::registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
 {
+    return registerRelayed(handler, true, [milliseconds](Linux::IRunLoop& loop, RelayedHandler* relay) {
+        return loop.registerTimer(relay, milliseconds);
+    });
+}
+
+tresult PLUGIN_API ForwardingRunLoop::unregisterTimer(Linux::ITimerHandler* handler)
+{
+    return remove(handler, true);
+}
+
+template <typename Handler, typename RegisterWithHost>
+tresult ForwardingRunLoop::registerRelayed(Handler* handler, bool isTimer, RegisterWithHost registerWithHost)
+{
     if (handler == nullptr)
         return kInvalidArgument;
     if (host == nullptr)
         return kResultFalse;
     auto* const loop = host;
     auto* const relay = new RelayedHandler(handler);
-    return add(handler, true, relay, loop, loop->registerTimer(relay, milliseconds));
-}
-
-tresult PLUGIN_API ForwardingRunLoop::unregisterTimer(Linux::ITimerHandler* handler)
-{
-    return remove(handler, true);
+    return add(handler, isTimer, relay, loop, registerWithHost(*loop, relay));
 }
 
 tresult ForwardingRunLoop::add(FUnknown* handler, bool isTimer, RelayedHandler* relay, Linux::IRunLoop* loop,

@@ -43,6 +43,10 @@ private:
         RelayedHandler* relay;                // referenced
     };
 
+    // Registers a relay of `handler` with the host's current loop; `registerWithHost(loop, relay)`
+    // makes the host's own call.
+    template <typename Handler, typename RegisterWithHost>
+    Steinberg::tresult registerRelayed(Handler* handler, bool isTimer, RegisterWithHost registerWithHost);
     Steinberg::tresult add(Steinberg::FUnknown* handler, bool isTimer, RelayedHandler* relay,
                            Steinberg::Linux::IRunLoop* loop, Steinberg::tresult registered);
     Steinberg::tresult remove(Steinberg::FUnknown* handler, bool isTimer);

@@ -6,7 +6,7 @@ namespace
 {
 constexpr int longestExponent = 9;
 
-bool isDigit(juce::juce_wchar c)
+bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -14,32 +14,32 @@ bool isDigit(juce::juce_wchar c)
 
 juce::String withBoundedExponents(const juce::String& text)
 {
-    const auto characters = text.toUTF32();
-    const int length = characters.length();
-    auto at = [&characters](int index) { return juce::CharPointer_UTF32(characters.getAddress() + index); };
+    // Every character looked at is ASCII, and no byte of a longer UTF-8 character is: the
+    // bytes can be scanned as they are.
+    const char* const bytes = text.toRawUTF8();
+    const int length = static_cast<int>(text.getNumBytesAsUTF8());
     juce::String result;
     int copiedUpTo = 0;
 
     for (int i = 1; i < length; ++i)
     {
-        const auto marker = characters[i];
-        const auto before = characters[i - 1];
-        if ((marker != 'e' && marker != 'E') || !(isDigit(before) || before == '.'))
+        const char before = bytes[i - 1];
+        if ((bytes[i] != 'e' && bytes[i] != 'E') || !(isDigit(before) || before == '.'))
             continue;
 
         int start = i + 1;
-        if (start < length && (characters[start] == '+' || characters[start] == '-'))
+        if (start < length && (bytes[start] == '+' || bytes[start] == '-'))
             ++start;
         int end = start;
-        while (end < length && isDigit(characters[end]))
+        while (end < length && isDigit(bytes[end]))
             ++end;
         int firstSignificant = start;
-        while (firstSignificant < end && characters[firstSignificant] == '0')
+        while (firstSignificant < end && bytes[firstSignificant] == '0')
             ++firstSignificant;
 
         if (end - firstSignificant > longestExponent)
         {
-            result += juce::String(at(copiedUpTo), at(start));
+            result += juce::String::fromUTF8(bytes + copiedUpTo, start - copiedUpTo);
             result += juce::String::repeatedString("9", longestExponent);
             copiedUpTo = end;
         }
@@ -48,7 +48,7 @@ juce::String withBoundedExponents(const juce::String& text)
 
     if (copiedUpTo == 0)
         return text;
-    return result + juce::String(at(copiedUpTo));
+    return result + juce::String::fromUTF8(bytes + copiedUpTo, length - copiedUpTo);
 }
 
 double toDouble(const juce::String& text)

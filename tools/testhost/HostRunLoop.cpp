@@ -6,6 +6,19 @@ namespace testhost
 {
 using namespace Steinberg;
 
+namespace
+{
+// Unregisters every entry of the handler: the host's loop forgets a handler with all it holds.
+template <typename Entry, typename Handler>
+tresult removeAll(std::vector<Entry>& entries, Handler* handler)
+{
+    const auto before = entries.size();
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [handler](const Entry& e) { return e.handler == handler; }),
+                  entries.end());
+    return entries.size() != before ? kResultOk : kResultFalse;
+}
+} // namespace
+
 tresult PLUGIN_API HostRunLoop::queryInterface(const TUID queried, void** object)
 {
     const bool known = FUnknownPrivate::iidEqual(queried, Linux::IRunLoop::iid)
@@ -24,10 +37,7 @@ tresult PLUGIN_API HostRunLoop::registerEventHandler(Linux::IEventHandler* handl
 
 tresult PLUGIN_API HostRunLoop::unregisterEventHandler(Linux::IEventHandler* handler)
 {
-    const auto before = watches.size();
-    watches.erase(std::remove_if(watches.begin(), watches.end(), [handler](const Watch& w) { return w.handler == handler; }),
-                  watches.end());
-    return watches.size() != before ? kResultOk : kResultFalse;
+    return removeAll(watches, handler);
 }
 
 tresult PLUGIN_API HostRunLoop::registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
@@ -41,10 +51,7 @@ tresult PLUGIN_API HostRunLoop::registerTimer(Linux::ITimerHandler* handler, Lin
 
 tresult PLUGIN_API HostRunLoop::unregisterTimer(Linux::ITimerHandler* handler)
 {
-    const auto before = timers.size();
-    timers.erase(std::remove_if(timers.begin(), timers.end(), [handler](const Timer& t) { return t.handler == handler; }),
-                 timers.end());
-    return timers.size() != before ? kResultOk : kResultFalse;
+    return removeAll(timers, handler);
 }
 
 void HostRunLoop::runFor(int milliseconds, const std::function<void()>& betweenTurns)

@@ -63,6 +63,15 @@ std::vector<XScreen::WindowId> XScreen::childrenOf(WindowId window) const
     return result;
 }
 
+std::optional<XScreen::Geometry> XScreen::topmostMappedChildOf(WindowId window) const
+{
+    const auto children = childrenOf(window);
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (auto geometry = geometryOf(*it); geometry.has_value() && geometry->mapped)
+            return geometry;
+    return std::nullopt;
+}
+
 bool XScreen::move(juce::Point<int> onRoot) const
 {
     if (display == nullptr || !xtest)

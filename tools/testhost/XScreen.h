@@ -38,6 +38,8 @@ public:
 
     std::optional<Geometry> geometryOf(WindowId window) const;
     std::vector<WindowId> childrenOf(WindowId window) const; // bottom to top
+    // The topmost mapped child: in a host's window, the window the plug-in made there.
+    std::optional<Geometry> topmostMappedChildOf(WindowId window) const;
 
     // Moves the pointer to the point (root coordinates), no button pressed.
     bool move(juce::Point<int> onRoot) const;

@@ -192,14 +192,10 @@ private:
         return settled;
     }
 
+    // The plug-in's window once it has reparented it into the embedding window.
     std::optional<XScreen::Geometry> pluginWindowGeometry() const
     {
-        const auto children = screen.childrenOf(session.getEmbeddingWindowId());
-        // The topmost child is the plug-in's window once it has reparented it there.
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if (auto geometry = screen.geometryOf(*it); geometry.has_value() && geometry->mapped)
-                return geometry;
-        return std::nullopt;
+        return screen.topmostMappedChildOf(session.getEmbeddingWindowId());
     }
 
     juce::Rectangle<int> editorArea() const
@@ -221,18 +217,18 @@ private:
 
     bool click(juce::Point<int> position) const
     {
-        if (!screen.click(editorArea().getPosition() + position))
-        {
-            fail("the X server has no XTest extension");
-            return false;
-        }
-        runLoop(200);
-        return true;
+        return afterPointer(screen.click(editorArea().getPosition() + position));
     }
 
     bool move(juce::Point<int> position) const
     {
-        if (!screen.move(editorArea().getPosition() + position))
+        return afterPointer(screen.move(editorArea().getPosition() + position));
+    }
+
+    // Lets the editor answer a pointer event the screen sent, or says why none was sent.
+    bool afterPointer(bool sent) const
+    {
+        if (!sent)
         {
             fail("the X server has no XTest extension");
             return false;

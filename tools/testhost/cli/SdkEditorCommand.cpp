@@ -127,14 +127,9 @@ public:
     }
 
 private:
-    // The topmost mapped child of the host's window: the window the plug-in made there.
     std::optional<XScreen::Geometry> pluginWindow() const
     {
-        const auto children = screen.childrenOf(host.getHostWindowId());
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if (auto geometry = screen.geometryOf(*it); geometry.has_value() && geometry->mapped)
-                return geometry;
-        return std::nullopt;
+        return screen.topmostMappedChildOf(host.getHostWindowId());
     }
 
     juce::Rectangle<int> editorArea() const
